@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+/// The files and folders the program reads and writes. Paths are in the platform's own form.
+/// Every operation reports failure through its result and never throws.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    /// The whole content of a file, or nothing when it cannot be read.
+    virtual std::optional<std::string> ReadFile(const std::filesystem::path& file) const = 0;
+
+    /// Replaces the whole content of a file, creating it when missing. The bytes go to a new file
+    /// beside it that then takes its name, so the file never holds a partial write; on failure
+    /// the old content stays and the result is false. Folders are not created.
+    virtual bool WriteFile(const std::filesystem::path& file, std::string_view bytes) = 0;
+
+    /// True when the path names an existing folder.
+    virtual bool IsFolder(const std::filesystem::path& path) const = 0;
+
+    /// Creates the folder and every missing folder above it; true when it exists afterwards.
+    virtual bool EnsureFolder(const std::filesystem::path& path) = 0;
+};
+
+} // namespace velmora
