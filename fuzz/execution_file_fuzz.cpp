@@ -4,10 +4,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
+#include "core/time_text.h"
 #include "fuzz_check.h"
 #include "platform/code_page.h"
 #include "scheduler/execution_file.h"
-#include "scheduler/time_text.h"
 
 using namespace velmora;
 

@@ -7,7 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "fakes/fake_file_system.h"
 #include "fuzz_check.h"
 

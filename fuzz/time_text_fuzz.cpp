@@ -5,9 +5,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
+#include "core/date_time.h"
+#include "core/time_text.h"
 #include "fuzz_check.h"
-#include "scheduler/date_time.h"
-#include "scheduler/time_text.h"
 
 using namespace velmora;
 

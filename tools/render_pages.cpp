@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/system_services_owner.h"
+#include "core/program_state.h"
 #include "platform/linux/dl_skin_engine_loader.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,7 +1,7 @@
 #include "app/about_box.h"
 
-#include "app/qt_text.h"
 #include "app/version_text.h"
+#include "core/qt_text.h"
 #include "scheduler/notice_box.h"
 
 namespace velmora {

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QSlider>
 
-#include "app/qt_text.h"
 #include "app/settings_page.h"
 #include "app/skin_engine.h"
 #include "app/theme.h"
 #include "app/theme_skins.h"
 #include "app/window_alpha.h"
 #include "app/window_transparency.h"
+#include "core/qt_text.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-#include "app/program_state.h"
-#include "app/services.h"
+#include "core/program_state.h"
+#include "core/services.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
-#include "app/qt_text.h"
+#include "core/qt_text.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "app/program_state.h"
-#include "app/services.h"
+#include "core/program_state.h"
+#include "core/services.h"
 
 class QFrame;
 class QMenu;

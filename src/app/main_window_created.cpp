@@ -4,10 +4,8 @@
 #include <QTabWidget>
 
 #include "app/appearance.h"
-#include "app/data_folder.h"
 #include "app/file_drop_target.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
 #include "app/run_time.h"
 #include "app/settings_page.h"
 #include "app/tray_icon.h"
@@ -15,6 +13,8 @@
 #include "app/window_alpha.h"
 #include "batch/batch_page.h"
 #include "console/console_page.h"
+#include "core/data_folder.h"
+#include "core/qt_text.h"
 #include "memo/memo_page.h"
 #include "pyrun/pyrun_page.h"
 #include "scheduler/scheduler_page.h"

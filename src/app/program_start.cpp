@@ -6,10 +6,10 @@
 #include <QEventLoop>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
 #include "app/skin_engine.h"
 #include "app/splash_window.h"
 #include "app/system_services_owner.h"
+#include "core/program_state.h"
 #include "platform/code_page.h"
 
 namespace velmora {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/ini_file.h"
-#include "app/number_text.h"
 #include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/number_text.h"
 
 namespace velmora {
 

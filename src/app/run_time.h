@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/file_system.h"
 
 namespace velmora {

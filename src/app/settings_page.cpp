@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "app/control_placement.h"
+#include "core/control_placement.h"
 
 namespace velmora {
 

@@ -10,9 +10,9 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/control_placement.h"
 #include "app/splash_motion.h"
 #include "app/window_alpha.h"
+#include "core/control_placement.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 
 class QFrame;
 class QLabel;

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/update_page.h"
+#include "core/update_page.h"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 
 #include "app/desktop_browser.h"
 #include "app/desktop_file_dialog.h"
-#include "app/services.h"
 #include "app/update_page_fetch.h"
+#include "core/services.h"
 #include "platform/system_services.h"
 #include "scheduler/loaded_bell.h"
 

@@ -1,9 +1,9 @@
 #include "app/theme.h"
 
-#include "app/data_folder.h"
-#include "app/ini_file.h"
 #include "app/settings_keys.h"
 #include "app/skin_engine.h"
+#include "core/data_folder.h"
+#include "core/ini_file.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/program_state.h"
+#include "core/program_state.h"
 #include "platform/file_system.h"
 #include "platform/skin_engine_loader.h"
 

@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 
-#include "app/qt_text.h"
 #include "app/version_text.h"
-#include "scheduler/time_text.h"
+#include "core/qt_text.h"
+#include "core/time_text.h"
 #include "web/utf8_text.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "app/update_page_source.h"
+#include "core/update_page_source.h"
 #include "platform/http_connection.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "app/version_text.h"
 
-#include "app/number_text.h"
+#include "core/number_text.h"
 #include "platform/code_page.h"
 
 namespace velmora {

@@ -5,8 +5,8 @@
 
 #include "batch/content_operations.h"
 #include "batch/folder_listing.h"
+#include "core/time_text.h"
 #include "platform/code_page.h"
-#include "scheduler/time_text.h"
 
 namespace velmora {
 

@@ -7,10 +7,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "app/control_placement.h"
-#include "app/qt_text.h"
 #include "batch/bar_progress.h"
 #include "batch/batch_engine.h"
+#include "core/control_placement.h"
+#include "core/qt_text.h"
 
 namespace velmora {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/number_text.h"
 #include "batch/content_text.h"
 #include "batch/text_marks.h"
+#include "core/number_text.h"
 #include "platform/code_page.h"
 
 namespace velmora {

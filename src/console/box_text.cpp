@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "app/qt_text.h"
+#include "core/qt_text.h"
 
 namespace velmora {
 namespace {

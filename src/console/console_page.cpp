@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QTime>
 
-#include "app/control_placement.h"
-#include "app/qt_text.h"
 #include "console/box_text.h"
 #include "console/chat_workers.h"
 #include "console/console_texts.h"
 #include "console/encyclopedia_lookup.h"
 #include "console/seconds_input.h"
-#include "scheduler/time_text.h"
+#include "core/control_placement.h"
+#include "core/qt_text.h"
+#include "core/time_text.h"
 #include "translate/translate_request.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/data_folder.h"
-#include "app/list_file_lines.h"
+#include "core/data_folder.h"
+#include "core/list_file_lines.h"
 #include "platform/code_page.h"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 
-#include "app/control_placement.h"
+#include "core/control_placement.h"
 #include "memo/cell_editor.h"
 #include "platform/code_page.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "app/control_placement.h"
+#include "core/control_placement.h"
 #include "platform/python_launch.h"
 #include "scheduler/notice_box.h"
 

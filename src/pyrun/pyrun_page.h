@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/program_state.h"
-#include "app/services.h"
+#include "core/program_state.h"
+#include "core/services.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "scheduler/execution_file.h"
 
-#include "app/list_file_lines.h"
+#include "core/list_file_lines.h"
 #include "platform/code_page.h"
 
 namespace velmora {

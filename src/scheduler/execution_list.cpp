@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
-#include "app/data_folder.h"
-#include "app/qt_text.h"
+#include "core/data_folder.h"
+#include "core/qt_text.h"
+#include "core/time_text.h"
 #include "scheduler/execution_file.h"
 #include "scheduler/notice_box.h"
 #include "scheduler/scheduler_page.h"
-#include "scheduler/time_text.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "scheduler/time_text.h"
+#include "core/time_text.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
 
 namespace velmora {
 

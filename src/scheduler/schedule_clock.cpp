@@ -9,13 +9,13 @@
 #include <QTime>
 #include <QTreeWidget>
 
-#include "app/qt_text.h"
-#include "app/update_page.h"
-#include "scheduler/date_time_qt.h"
+#include "core/date_time_qt.h"
+#include "core/qt_text.h"
+#include "core/time_text.h"
+#include "core/update_page.h"
 #include "scheduler/firing_window.h"
 #include "scheduler/schedule_texts.h"
 #include "scheduler/scheduler_page.h"
-#include "scheduler/time_text.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include <QObject>
 #include <QTimer>
 
-#include "app/program_state.h"
-#include "app/services.h"
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
+#include "core/program_state.h"
+#include "core/services.h"
 
 class QLineEdit;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/time_text.h"
 #include "platform/code_page.h"
-#include "scheduler/time_text.h"
 
 namespace velmora {
 

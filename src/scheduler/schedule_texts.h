@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/program_state.h"
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
+#include "core/program_state.h"
 #include "web/text.h"
 
 namespace velmora {

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "app/control_placement.h"
-#include "app/qt_text.h"
+#include "core/control_placement.h"
+#include "core/date_time_qt.h"
+#include "core/qt_text.h"
+#include "core/time_text.h"
 #include "platform/code_page.h"
-#include "scheduler/date_time_qt.h"
 #include "scheduler/notice_box.h"
-#include "scheduler/time_text.h"
 
 namespace velmora {
 

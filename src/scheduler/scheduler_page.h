@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include "app/program_state.h"
-#include "app/services.h"
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
+#include "core/program_state.h"
+#include "core/services.h"
 
 class QDateTimeEdit;
 class QLineEdit;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "app/number_text.h"
+#include "core/number_text.h"
+#include "core/time_text.h"
 #include "platform/http_connection.h"
-#include "scheduler/time_text.h"
 #include "translate/encoding.h"
 #include "translate/md5_hex.h"
 #include "translate/unescape_text.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/data_folder.h"
-#include "app/ini_file.h"
 #include "app/skin_engine.h"
 #include "app/window_transparency.h"
+#include "core/data_folder.h"
+#include "core/ini_file.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/recording_skin_engine.h"
 #include "platform/code_page.h"

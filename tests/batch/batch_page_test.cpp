@@ -11,8 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/qt_text.h"
 #include "batch/batch_folder.h"
+#include "core/qt_text.h"
 #include "fakes/scripted_file_dialog.h"
 #include "platform/system_services.h"
 

@@ -17,9 +17,9 @@
 
 #include "console/box_text.h"
 #include "console/console_texts.h"
+#include "core/time_text.h"
 #include "fakes/fake_clock.h"
 #include "platform/code_page.h"
-#include "scheduler/time_text.h"
 #include "servers/local_http_server.h"
 
 namespace velmora {

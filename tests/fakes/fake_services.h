@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/services.h"
+#include "core/services.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fixed_update_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update_page_source.h"
+#include "core/update_page_source.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/data_folder.h"
 #include "batch/batch_folder.h"
+#include "core/data_folder.h"
 
 namespace velmora {
 

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "core/qt_text.h"
 #include "fakes/fake_services.h"
 #include "fakes/fresh_home.h"
 #include "fakes/modal_answers.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ini_file.h"
 #include "batch/batch_folder.h"
+#include "core/ini_file.h"
 #include "fakes/disk_faults.h"
 #include "memo/memo_file.h"
 #include "platform/linux/linux_file_system.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/data_folder.h"
+#include "core/data_folder.h"
 #include "fakes/fake_services.h"
 #include "fakes/fresh_home.h"
 #include "memo/memo_file.h"

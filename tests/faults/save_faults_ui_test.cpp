@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/data_folder.h"
 #include "app/theme.h"
 #include "batch/batch_folder.h"
+#include "core/data_folder.h"
 #include "fakes/disk_faults.h"
 #include "fakes/fake_services.h"
 #include "fakes/fresh_home.h"

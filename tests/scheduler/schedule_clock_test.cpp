@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/qt_text.h"
+#include "core/qt_text.h"
 #include "fakes/fake_services.h"
 #include "fakes/modal_answers.h"
 #include "platform/code_page.h"

@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "app/data_folder.h"
 #include "app/main_window.h"
+#include "core/data_folder.h"
 #include "fakes/fake_services.h"
 #include "fakes/modal_answers.h"
 #include "platform/code_page.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/time_text.h"
 #include "platform/code_page.h"
-#include "scheduler/time_text.h"
 #include "servers/local_http_server.h"
 #include "translate/md5_hex.h"
 

@@ -19,9 +19,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "app/qt_text.h"
 #include "app/tray_icon.h"
-#include "app/update_page.h"
+#include "core/qt_text.h"
+#include "core/update_page.h"
 #include "fakes/fake_services.h"
 #include "fakes/modal_answers.h"
 #include "platform/code_page.h"

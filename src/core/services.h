@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update_page_source.h"
+#include "core/update_page_source.h"
 #include "platform/bell.h"
 #include "platform/browser.h"
 #include "platform/clock.h"

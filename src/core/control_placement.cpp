@@ -1,4 +1,4 @@
-#include "app/control_placement.h"
+#include "core/control_placement.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

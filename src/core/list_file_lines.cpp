@@ -1,4 +1,4 @@
-#include "app/list_file_lines.h"
+#include "core/list_file_lines.h"
 
 #include <string>
 #include <utility>

@@ -15,7 +15,7 @@
 // string anyway. The same cut applies to section and key names; when one of them is then empty
 // nothing is written.
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 
 #include <cstddef>
 #include <optional>

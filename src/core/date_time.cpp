@@ -1,4 +1,4 @@
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
 
 #include <cstdint>
 

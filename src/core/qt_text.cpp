@@ -1,4 +1,4 @@
-#include "app/qt_text.h"
+#include "core/qt_text.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
 #include "web/text.h"
 
 namespace velmora {

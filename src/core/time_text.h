@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "scheduler/date_time.h"
+#include "core/date_time.h"
 #include "web/text.h"
 
 namespace velmora {

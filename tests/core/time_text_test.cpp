@@ -1,4 +1,4 @@
-#include "scheduler/time_text.h"
+#include "core/time_text.h"
 
 #include <cstdint>
 #include <limits>

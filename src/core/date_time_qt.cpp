@@ -1,4 +1,4 @@
-#include "scheduler/date_time_qt.h"
+#include "core/date_time_qt.h"
 
 namespace velmora {
 

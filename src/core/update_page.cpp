@@ -1,4 +1,4 @@
-#include "app/update_page.h"
+#include "core/update_page.h"
 
 #include <cstdlib>
 
