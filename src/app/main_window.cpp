@@ -231,11 +231,21 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Q_EMIT Closed();
 }
 
+bool MainWindow::IsPageItselfAt(const QPoint& point) const
+{
+    // A control that ignores the right button hands its release on to the tab control; only the
+    // page and its plain texts, which take no clicks, count as the page.
+    const QWidget* hit = m_pages->childAt(point);
+    return hit == nullptr || hit == m_pages->currentWidget() || hit->parentWidget() == m_pages ||
+           qobject_cast<const QLabel*>(hit) != nullptr;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pages && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() == Qt::RightButton && CurrentPage() == PyRunPageIndex)
+        if (release->button() == Qt::RightButton && CurrentPage() == PyRunPageIndex &&
+            IsPageItselfAt(release->position().toPoint()))
             m_pyMenu->popup(release->globalPosition().toPoint());
     }
     return QWidget::eventFilter(watched, event);

@@ -83,6 +83,8 @@ private:
     void BuildMenus();
     void UseDefaultPointerOnPages();
     void CentreOnScreen();
+    /// True when a point of the tab control falls on the current page, not on one of its controls.
+    bool IsPageItselfAt(const QPoint& point) const;
 
     ProgramState& m_state;
     Services m_services;

@@ -17,6 +17,7 @@
 #include "core/qt_text.h"
 #include "memo/memo_page.h"
 #include "pyrun/pyrun_page.h"
+#include "scheduler/schedule_clock.h"
 #include "scheduler/scheduler_page.h"
 
 namespace velmora {
@@ -29,6 +30,10 @@ constexpr int kSplitMode = 5;
 
 void MainWindow::MainWindowCreated()
 {
+    // The window is made during the splash; its running time counts from here. Ticks are handled
+    // whenever events are, so also while the update notice below is open.
+    m_scheduleClock->Start();
+
     m_appearance->LocateSkinEngine(m_appearance->SkinEngineBesideProgram());
 
     // Laid out taller; the background covers 320 pixels and the window keeps its top-left corner.

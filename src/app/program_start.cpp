@@ -15,7 +15,8 @@
 namespace velmora {
 
 namespace {
-// Opens the main window over everything else and returns when the program ends with it.
+// Opens the main window and returns when the program ends with it. The window is not modal: the
+// tray icon is a window of its own, and a modal main window would block its clicks.
 void RunMainWindow(MainWindow& window)
 {
     // The program ends when its window does, through an exit command or a close; ending the
@@ -23,7 +24,6 @@ void RunMainWindow(MainWindow& window)
     QObject::connect(&window, &MainWindow::ExitRequested, &window, [] { QCoreApplication::exit(0); });
     QObject::connect(&window, &MainWindow::Closed, &window, [] { QCoreApplication::exit(0); });
     window.MainWindowCreated();
-    window.setWindowModality(Qt::ApplicationModal);
     window.show();
     QEventLoop untilTheProgramEnds;
     untilTheProgramEnds.exec();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -33,6 +34,10 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_box) {
         if (event->type() == QEvent::FocusIn) {
             m_editTarget = {m_hitTest.row, m_hitTest.column};
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // The box uses the key itself, so it never reaches the window as a close request.
+            Cancel();
+            return true;
         } else if (event->type() == QEvent::FocusOut) {
             // The box's own context menu takes the focus only while it is open.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -94,8 +99,21 @@ void CellEditor::Commit()
     if (QTreeWidgetItem* item = m_list->topLevelItem(m_editTarget.row);
         item != nullptr && m_editTarget.column >= 0 && m_editTarget.column < m_list->columnCount())
         item->setText(m_editTarget.column, FirstLine(m_box->text()));
+    EndEditing();
+}
+
+void CellEditor::EndEditing()
+{
     m_box->hide();
     m_list->setUpdatesEnabled(true);
+}
+
+void CellEditor::Cancel()
+{
+    // Without a target, the commit of the focus leaving the box writes nothing.
+    m_editTarget = {-1, -1};
+    EndEditing();
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void CellEditor::CommitOnEnter()

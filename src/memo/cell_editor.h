@@ -10,7 +10,8 @@ namespace velmora {
 
 /// Edits the cells of a report list in place: a double-click lays a single-line box exactly over
 /// the cell under the pointer, and the cell takes the box's text on Enter or when the box loses
-/// the focus. There is no cancel. While the box is open the list does not repaint.
+/// the focus; Esc closes the box and keeps the cell's text. While the box is open the list does
+/// not repaint.
 class CellEditor final : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     bool StartEditing(const QPoint& point);
     void PlaceBoxOverHitCell();
     void Commit();
+    void Cancel();
+    void EndEditing();
     void CommitOnEnter();
 
     QTreeWidget* m_list;

@@ -14,7 +14,8 @@ class Power
 {
 public:
     virtual ~Power() = default;
-    /// Asks the system to power off or restart; false when it refused or could not be asked.
+    /// Asks the system to power off or restart and returns at once; true when the request was
+    /// handed to the system, false when it could not be asked. A later refusal goes unreported.
     virtual bool ShutDownSystem(ShutdownAction action) = 0;
 };
 

@@ -30,12 +30,17 @@ constexpr int kTickAfterSecondStartMs = 10;
 ScheduleClock::ScheduleClock(ProgramState& state, const Services& services, SchedulerPage& schedulerPage,
                              QLineEdit& configurationLine, QObject* parent)
     : QObject(parent), m_state(state), m_services(services), m_schedulerPage(schedulerPage),
-      m_configurationLine(configurationLine)
+      m_configurationLine(configurationLine), m_timer(this)
 {
+    // A child of the clock, so that it is found by its layout name like every control.
     m_timer.setObjectName(u"时钟1"_s);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ScheduleClock::Tick);
+}
+
+void ScheduleClock::Start()
+{
     ArmNextTick();
 }
 

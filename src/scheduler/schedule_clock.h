@@ -24,9 +24,12 @@ class ScheduleClock final : public QObject
     Q_OBJECT
 
 public:
-    /// The clock starts ticking at once, shortly after the start of each second.
+    /// The clock waits for Start().
     ScheduleClock(ProgramState& state, const Services& services, SchedulerPage& schedulerPage,
                   QLineEdit& configurationLine, QObject* parent = nullptr);
+
+    /// Starts ticking, shortly after the start of each second.
+    void Start();
 
     /// One tick: what the clock does every second. Every action whose second has come since the
     /// previous tick fires in it, so a late tick loses nothing.

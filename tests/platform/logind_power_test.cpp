@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "fakes/fake_services.h"
+
 namespace velmora {
 namespace {
 
@@ -49,13 +52,12 @@ protected:
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     }
 
-    // Makes the stand-in refuse a method as logind refuses an unauthorised caller.
-    static void Refuse(const QString& method)
+    // Gives the stand-in's method a body of Python code.
+    static void SetMethod(const QString& method, const QString& code)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(kLogind, u"/org/freedesktop/login1"_s,
                                                            u"org.freedesktop.DBus.Mock"_s, u"AddMethod"_s);
-        call << u"org.freedesktop.login1.Manager"_s << method << u"b"_s << QString()
-             << u"raise dbus.exceptions.DBusException('no', name='org.freedesktop.DBus.Error.AccessDenied')"_s;
+        call << u"org.freedesktop.login1.Manager"_s << method << u"b"_s << QString() << code;
         ASSERT_EQ(QDBusConnection::systemBus().call(call).type(), QDBusMessage::ReplyMessage);
     }
 
@@ -64,28 +66,35 @@ protected:
     LogindPower m_power;
 };
 
-TEST_F(LogindPowerTest, AsksLogindInteractivelyToPowerOffAndToRestart)
+TEST_F(LogindPowerTest, AsksLogindInteractivelyToPowerOffAndThenToRestart)
 {
     EXPECT_TRUE(m_power.ShutDownSystem(ShutdownAction::PowerOff));
     EXPECT_TRUE(m_power.ShutDownSystem(ShutdownAction::Restart));
+    // Sent without waiting: the calls reach logind afterwards, in their order.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Calls().contains("Reboot"); }, 20000)) << Calls().toStdString();
     const QByteArray calls = Calls();
     EXPECT_TRUE(calls.contains("PowerOff True")) << calls.toStdString();
     EXPECT_TRUE(calls.contains("Reboot True")) << calls.toStdString();
     EXPECT_LT(calls.indexOf("PowerOff"), calls.indexOf("Reboot"));
 }
 
-TEST_F(LogindPowerTest, ARefusalIsFalse)
+// logind may wait for the user to authorise the request; the window goes on answering meanwhile.
+TEST_F(LogindPowerTest, TheWindowAnswersWhileLogindTakesItsTimeToPowerOff)
 {
-    Refuse(u"PowerOff"_s);
-    EXPECT_FALSE(m_power.ShutDownSystem(ShutdownAction::PowerOff));
-}
+    const QString answered = m_folder.filePath(u"answered"_s);
+    SetMethod(u"PowerOff"_s, u"time.sleep(8); open('%1', 'w').close()"_s.arg(answered));
+    FakeServices fakes;
+    const Services fake = fakes.Get();
+    const Services services{fake.files, fake.clock,       fake.browser,    m_power,         fake.processes,
+                            fake.bell,  fake.folderFiles, fake.fileDialog, fake.skinEngine, fake.updatePage};
+    ProgramState state;
+    MainWindow window(state, services);
 
-TEST_F(LogindPowerTest, NoLogindIsFalse)
-{
-    TearDown();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return !QDBusConnection::systemBus().interface()->isServiceRegistered(kLogind).value(); }, 20000));
-    EXPECT_FALSE(m_power.ShutDownSystem(ShutdownAction::Restart));
+    QTest::mouseClick(window.findChild<QWidget*>(u"按钮1"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Calls().contains("PowerOff True"); }, 20000));
+    QTest::mouseClick(window.findChild<QWidget*>(u"超级按钮2"_s), Qt::LeftButton);
+    EXPECT_EQ(window.CurrentPage(), MainWindow::BatchPageIndex);
+    EXPECT_FALSE(QFile::exists(answered)) << "the click waited for logind's answer";
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,45 @@ TEST_F(MainWindowTest, EscapeClosesWithoutWritingAnything)
     EXPECT_EQ(ReadBytes(SettingsPath()), writtenAtStart);
 }
 
+// In the memo cell editor Esc cancels the edit; everywhere else it stays a close request.
+TEST_F(MainWindowTest, EscapeInTheMemoCellEditorCancelsTheEditOnly)
+{
+    MainWindow& window = Window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy closes(&window, &MainWindow::Closed);
+    window.ShowPage(MainWindow::MemoPageIndex);
+    auto* list = Find<QTreeWidget>(u"超级列表框1"_s);
+    list->addTopLevelItem(new QTreeWidgetItem(QStringList{u"0"_s, u"旧标题"_s, u"内容"_s}));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    auto* editor = Find<QLineEdit>(u"编辑框6"_s);
+    ASSERT_TRUE(editor->hasFocus());
+    QTest::keyClicks(editor, u"new"_s);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_TRUE(list->updatesEnabled());
+    EXPECT_EQ(list->topLevelItem(0)->text(1), u"旧标题"_s);
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(closes.count(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), u"旧标题"_s);
+}
+
+// The window is made while the splash shows; the running time counts from its creation step.
+TEST_F(MainWindowTest, TheClockStartsWithTheCreationStep)
+{
+    MainWindow window(m_state, m_services.Get());
+    auto* clock = window.findChild<QTimer*>(u"时钟1"_s);
+    ASSERT_NE(clock, nullptr);
+    EXPECT_FALSE(clock->isActive());
+    window.MainWindowCreated();
+    EXPECT_TRUE(clock->isActive());
+}
+
 TEST_F(MainWindowTest, ClockTicksRewriteTheStatusTexts)
 {
     Window().findChild<ScheduleClock*>()->Tick();
@@ -199,6 +240,22 @@ TEST_F(MainWindowTest, RightClickOnThePagesShowsThePyMenuOnlyOnThePythonPage)
         Window().ShowPage(page);
         QTest::mouseRelease(Find(u"选择夹2"_s), Qt::RightButton);
         EXPECT_EQ(menu->isVisible(), page == MainWindow::PyRunPageIndex) << page;
+        menu->hide();
+    }
+}
+
+// The page's controls take their own right-clicks; only the page itself and its plain texts
+// bring up the menu.
+TEST_F(MainWindowTest, RightClicksOnThePythonPagesControlsShowNoPyMenu)
+{
+    MainWindow& window = Window();
+    window.show();
+    window.ShowPage(MainWindow::PyRunPageIndex);
+    auto* menu = Find<QMenu>(u"py"_s);
+    for (const char16_t* control : {u"选择框1", u"按钮10", u"编辑框5", u"标签5"}) {
+        const QString name = QString::fromUtf16(control);
+        QTest::mouseRelease(Find(name), Qt::RightButton);
+        EXPECT_EQ(menu->isVisible(), name == u"标签5"_s) << name.toStdString();
         menu->hide();
     }
 }

@@ -5,11 +5,6 @@
 
 namespace velmora {
 
-namespace {
-// Long enough for the user to answer an authorisation prompt; events are handled meanwhile.
-constexpr int kAnswerTimeoutMs = 5 * 60 * 1000;
-} // namespace
-
 bool LogindPower::ShutDownSystem(ShutdownAction action)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
@@ -22,8 +17,11 @@ bool LogindPower::ShutDownSystem(ShutdownAction action)
     // The argument lets logind ask for authorisation instead of refusing outright.
     request << true;
     request.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = bus.call(request, QDBus::BlockWithGui, kAnswerTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // Only sent: logind may take as long as the user needs to answer an authorisation prompt, and
+    // the window must go on answering meanwhile. Requests on one connection arrive in the order
+    // they were sent, so a restart due in the same second follows the power-off. A refusal is
+    // silent either way.
+    return bus.send(request);
 }
 
 } // namespace velmora
