@@ -22,6 +22,12 @@ public:
     /// True when an action set for `target` fires in this tick. Both sides are clamped first.
     bool Contains(DateTime target) const;
 
+    /// The first second the window holds (within the supported range).
+    DateTime First() const { return m_first; }
+
+    /// The last second the window holds; before First() when the window is empty.
+    DateTime Last() const { return m_last; }
+
 private:
     FiringWindow(DateTime first, DateTime last) : m_first(first), m_last(last) {}
 

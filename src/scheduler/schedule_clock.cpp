@@ -13,6 +13,7 @@
 #include "core/qt_text.h"
 #include "core/time_text.h"
 #include "core/update_page.h"
+#include "scheduler/execution_moments.h"
 #include "scheduler/firing_window.h"
 #include "scheduler/schedule_texts.h"
 #include "scheduler/scheduler_page.h"
@@ -30,7 +31,7 @@ constexpr int kTickAfterSecondStartMs = 10;
 ScheduleClock::ScheduleClock(ProgramState& state, const Services& services, SchedulerPage& schedulerPage,
                              QLineEdit& configurationLine, QObject* parent)
     : QObject(parent), m_state(state), m_services(services), m_schedulerPage(schedulerPage),
-      m_configurationLine(configurationLine), m_timer(this)
+      m_configurationLine(configurationLine), m_executionMoments(*schedulerPage.ExecutionList()), m_timer(this)
 {
     // A child of the clock, so that it is found by its layout name like every control.
     m_timer.setObjectName(u"时钟1"_s);
@@ -76,16 +77,9 @@ void ScheduleClock::Tick()
 
 void ScheduleClock::StartDuePrograms(const FiringWindow& window)
 {
-    QTreeWidget* list = m_schedulerPage.ExecutionList();
-    const int rowCount = list->topLevelItemCount();
-    for (int row = 0; row < rowCount; ++row) {
-        const QTreeWidgetItem* item = list->topLevelItem(row);
-        if (item == nullptr)
-            break;
-        if (window.Contains(ParseTimeText(ToText(item->text(SchedulerPage::MomentColumn)))))
-            m_services.processes.StartProgram(ToNativePath(item->text(SchedulerPage::CommandLineColumn)),
-                                              WindowShow::Normal);
-    }
+    for (const QTreeWidgetItem* row : m_executionMoments.DueRows(window))
+        m_services.processes.StartProgram(ToNativePath(row->text(SchedulerPage::CommandLineColumn)),
+                                          WindowShow::Normal);
 }
 
 void ScheduleClock::RingAlarm()

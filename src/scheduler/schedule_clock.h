@@ -8,6 +8,7 @@
 #include "core/date_time.h"
 #include "core/program_state.h"
 #include "core/services.h"
+#include "scheduler/execution_moments.h"
 
 class QLineEdit;
 
@@ -44,6 +45,7 @@ private:
     Services m_services;
     SchedulerPage& m_schedulerPage;
     QLineEdit& m_configurationLine;
+    ExecutionMoments m_executionMoments;
     QTimer m_timer;
     /// The second the previous tick covered up to; none before the first tick.
     std::optional<DateTime> m_previousTick;

@@ -146,6 +146,37 @@ TEST_F(ScheduleClockTest, StartsEveryDueRowInListOrder)
     EXPECT_EQ(m_fakes.recordingProcesses.starts.size(), 2U);
 }
 
+// The clock reads a row's moment when the row arrives or changes, not at every tick: whatever
+// happens to the list between ticks must still be seen.
+TEST_F(ScheduleClockTest, StartsRowsAsTheListIsAtTheTick)
+{
+    QTreeWidget* list = m_page.ExecutionList();
+    const auto started = [this] {
+        std::vector<NativeText> paths;
+        for (const auto& start : m_fakes.recordingProcesses.starts)
+            paths.push_back(start.arguments.front());
+        return paths;
+    };
+    AddRow(u"2019年3月3日9时14分11秒"_s, u"/opt/removed"_s);
+    AddRow(u"2019年3月3日9时14分11秒"_s, u"/opt/moved-later"_s);
+    AddRow(u"2019年3月3日9时14分20秒"_s, u"/opt/moved-earlier"_s);
+    AddRow(u"2019年3月3日9时14分11秒"_s, u"/opt/kept"_s);
+    TickAt(10);
+    delete list->topLevelItem(0);
+    list->topLevelItem(0)->setText(SchedulerPage::MomentColumn, u"2019年3月3日9时14分12秒"_s);
+    list->topLevelItem(1)->setText(SchedulerPage::MomentColumn, u"2019年3月3日9时14分11秒"_s);
+    TickAt(11);
+    EXPECT_EQ(started(), (std::vector<NativeText>{"/opt/moved-earlier", "/opt/kept"}));
+    TickAt(12);
+    EXPECT_EQ(started(), (std::vector<NativeText>{"/opt/moved-earlier", "/opt/kept", "/opt/moved-later"}));
+
+    list->clear();
+    AddRow(u"2019年3月3日9时14分13秒"_s, u"/opt/after-clearing"_s);
+    TickAt(13);
+    EXPECT_EQ(started().back(), "/opt/after-clearing");
+    EXPECT_EQ(started().size(), 4U);
+}
+
 TEST_F(ScheduleClockTest, TheAlarmRingsOnceAndTheBellLoopsUntilCancelled)
 {
     m_state.alarmSet = 1;
