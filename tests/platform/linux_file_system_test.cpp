@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folders.h"
+#include "platform/linux/linux_file_replacement.h"
 
 namespace velmora {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(LinuxFileSystemTest, AContentWrittenInPiecesTakesTheFilesPlaceOnlyWhenCom
     const fs::path file = Root() / "summary.txt";
     PutFile(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, false);
+    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, LinkRule::FollowAnywhere, false);
     ASSERT_NE(replacement, nullptr);
     ASSERT_TRUE(replacement->Append("first, "));
     ASSERT_TRUE(replacement->Append(""));
@@ -142,14 +143,15 @@ TEST_F(LinuxFileSystemTest, AContentInPiecesThatIsNeverCommittedLeavesNoTrace)
     const fs::path file = Root() / "summary.txt";
     PutFile(file, "old");
     {
-        const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, false);
+        const std::unique_ptr<FileReplacement> replacement =
+            StartFileReplacement(file, LinkRule::FollowAnywhere, false);
         ASSERT_NE(replacement, nullptr);
         ASSERT_TRUE(replacement->Append("new"));
     }
     EXPECT_EQ(m_files.ReadFile(file), "old");
     EXPECT_EQ(Names(Root()), std::vector<std::string>{"summary.txt"});
-    EXPECT_EQ(StartFileReplacement(Root() / "missing" / "a.txt", false), nullptr);
-    EXPECT_EQ(StartFileReplacement(fs::path(), false), nullptr);
+    EXPECT_EQ(StartFileReplacement(Root() / "missing" / "a.txt", LinkRule::FollowAnywhere, false), nullptr);
+    EXPECT_EQ(StartFileReplacement(fs::path(), LinkRule::FollowAnywhere, false), nullptr);
 }
 
 TEST_F(LinuxFileSystemTest, ReplacingLeavesOnlyTheNewContentAndNoTemporaryFiles)
