@@ -160,24 +160,29 @@ bool LinuxFolderFiles::ListEntries(const std::filesystem::path& folder,
 
 bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    const FolderRelativeName source = HeldFolder::Locate(m_heldFolder, from);
-    const std::string_view fromText = from.native();
-    const std::size_t fromSeparator = fromText.rfind('/');
-    const std::string_view folder = fromText.substr(0, fromSeparator == std::string_view::npos ? 0 : fromSeparator + 1);
-    std::string_view rest = to.native();
-    if (!rest.starts_with(folder)) {
+    try {
+        const FolderRelativeName source = HeldFolder::Locate(m_heldFolder, from);
+        const std::string_view fromText = from.native();
+        const std::size_t fromSeparator = fromText.rfind('/');
+        const std::string_view folder =
+            fromText.substr(0, fromSeparator == std::string_view::npos ? 0 : fromSeparator + 1);
+        std::string_view rest = to.native();
+        if (!rest.starts_with(folder)) {
+            return false;
+        }
+        rest.remove_prefix(folder.size());
+        const std::size_t separator = rest.rfind('/');
+        if (separator == std::string_view::npos || rest.find_first_not_of('/') >= separator) {
+            return MoveWithin(source, HeldFolder::Locate(m_heldFolder, to));
+        }
+        // Into a sub-folder (sorting) only through real folders, so that a link named like one
+        // never takes the file out of the folder.
+        const UniqueFd subFolder = OpenSubFolder(std::string(folder), rest.substr(0, separator));
+        const std::string name(rest.substr(separator + 1));
+        return subFolder.Valid() && MoveWithin(source, {subFolder.Get(), name.c_str()});
+    } catch (...) { // std::bad_alloc
         return false;
     }
-    rest.remove_prefix(folder.size());
-    const std::size_t separator = rest.rfind('/');
-    if (separator == std::string_view::npos || rest.find_first_not_of('/') >= separator) {
-        return MoveWithin(source, HeldFolder::Locate(m_heldFolder, to));
-    }
-    // Into a sub-folder (sorting): named relative to it, held open, so that the folder of the
-    // files moved stays held.
-    const UniqueFd subFolder = OpenSubFolder(std::string(folder), rest.substr(0, separator));
-    const std::string name(rest.substr(separator + 1));
-    return subFolder.Valid() && MoveWithin(source, {subFolder.Get(), name.c_str()});
 }
 
 bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
@@ -191,9 +196,7 @@ bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
     // Windows keeps read-only files, even for an administrator; here that is a file without any
     // write permission, or one this user may not write to. A link is removed itself, whatever
     // it leads to.
-    const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                          ::faccessat(located.folder, located.name, W_OK, AT_EACCESS) != 0;
-    if (!S_ISLNK(info.st_mode) && readOnly) {
+    if (!S_ISLNK(info.st_mode) && !MayChange(located.folder, located.name, info.st_mode)) {
         return false;
     }
     return ::unlinkat(located.folder, located.name, 0) == 0;
