@@ -226,15 +226,19 @@ std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, LinkRule::StayInFolder, false);
 }
 
-bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, mode_t mode, const std::optional<LocalTime>& access,
-                                  const std::optional<LocalTime>& modification)
+bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& info,
+                                  const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification)
 {
     // Times are a change like any other: a read-only file keeps them, as on Windows.
-    if (!MayChange(file.folder, file.name, mode)) {
-        return false;
-    }
     if (!access && !modification) {
-        return true;
+        return MayChange(file.folder, file.name, info.st_mode);
+    }
+    // Only the owner (or root) may set given times, which utimensat checks itself; what is left
+    // of the write question needs no call of its own: the owner's write bit for the owner (as
+    // for faccessat), any write bit for root. A batch sets the times of thousands of files.
+    const bool owner = info.st_uid == ::geteuid();
+    if ((info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return false;
     }
     const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};
     return ::utimensat(file.folder, file.name, times, AT_SYMLINK_NOFOLLOW) == 0;
@@ -253,11 +257,11 @@ bool LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file, const std
             return false;
         }
         if (!S_ISLNK(info.st_mode)) {
-            return SetTimesAt(located, info.st_mode, access, modification);
+            return SetTimesAt(located, info, access, modification);
         }
         const std::optional<WriteTarget> target = ResolveWriteTarget(file, LinkRule::StayInFolder);
         return target && target->found &&
-               SetTimesAt({AT_FDCWD, target->path.c_str()}, target->found->st_mode, access, modification);
+               SetTimesAt({AT_FDCWD, target->path.c_str()}, *target->found, access, modification);
     } catch (...) { // std::bad_alloc
         return false;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "platform/folder_files.h"
 #include "platform/linux/held_folder.h"
@@ -45,7 +46,7 @@ public:
 
 private:
     timespec FileTimeOf(const std::optional<LocalTime>& time);
-    bool SetTimesAt(FolderRelativeName file, mode_t mode, const std::optional<LocalTime>& access,
+    bool SetTimesAt(FolderRelativeName file, const struct stat& info, const std::optional<LocalTime>& access,
                     const std::optional<LocalTime>& modification);
 
     LocalTimeConversions m_conversions;
