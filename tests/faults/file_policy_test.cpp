@@ -488,11 +488,10 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
-/// Runs this test program again as the user, acting out one case; true when it passed within
-/// the time a run may take.
-bool ActAsUser(std::size_t index, const Scene& scene, std::string& said)
+/// Runs this test program again as the user (self: a copy the user may run, wherever the build
+/// folder is), acting out one case; true when it passed within the time a run may take.
+bool ActAsUser(const fs::path& self, std::size_t index, const Scene& scene, std::string& said)
 {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path output = scene.root / "child-output";
     const pid_t child = ::fork();
     if (child == 0) {
@@ -534,6 +533,11 @@ TEST(FilePolicy, AnOrdinaryUserChangesOnlyWhatTheyMayAndNothingOutsideTheFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to set up files of other owners and to become an ordinary user";
+    ScratchFolder program("velmora-policy-program");
+    ASSERT_EQ(::chmod(program.Path().c_str(), 0755), 0);
+    const fs::path self = program.Path() / "acting-user";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), self);
+    fs::permissions(self, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
     for (std::size_t index = 0; index < Cases().size(); ++index) {
         const Case& test = Cases()[index];
         SCOPED_TRACE(test.what);
@@ -550,7 +554,7 @@ TEST(FilePolicy, AnOrdinaryUserChangesOnlyWhatTheyMayAndNothingOutsideTheFolder)
             continue;
         }
         std::string said;
-        EXPECT_TRUE(ActAsUser(index, scene, said)) << said;
+        EXPECT_TRUE(ActAsUser(self, index, scene, said)) << said;
         ::chmod(scene.in().c_str(), 0755);
         test.check(scene);
         // No temporary file was left anywhere.
