@@ -112,7 +112,11 @@ std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tool
 void RunBatch(const BatchInputs& inputs, BatchTools& tools)
 {
     // The run's folder stays open while the run handles its files.
-    const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(NativePathFromUtf8(inputs.folder));
+    const NativePath folder = NativePathFromUtf8(inputs.folder);
+    const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(folder);
+    // Saves killed in an earlier run left their temporary files in the folder (the document's
+    // folder when splitting).
+    tools.files.RemoveLeftoverTemporaries(inputs.mode == BatchMode::Split ? FolderOfPath(folder) : folder);
     switch (inputs.mode) {
     case BatchMode::RenameNumbered:
         return RenameNumbered(inputs, tools);

@@ -142,7 +142,7 @@ void AppendToKeyFiles(const KeyFiles& keyFiles, const FileSystem& files, FolderF
         // A key file that is there but cannot be read is not replaced by the new lines alone.
         std::optional<std::string_view> existing;
         if (files.Exists(keyFile)) {
-            existing = files.ReadFileInto(keyFile, buffer);
+            existing = folderFiles.ReadFileInto(keyFile, buffer);
             if (!existing)
                 return;
         }
@@ -192,7 +192,8 @@ void MergeDocuments(const BatchInputs& inputs, BatchTools& tools)
     const int count = static_cast<int>(files.size());
     for (int k = 1; k <= count; ++k) {
         if (writing) {
-            const std::optional<std::string_view> content = tools.files.ReadFileInto(files[k - 1], buffer);
+            // A link leading out of the folder, or a FIFO or device, is passed over.
+            const std::optional<std::string_view> content = tools.folderFiles.ReadFileInto(files[k - 1], buffer);
             writing = !content || summary->Append(TextOfContent(*content));
         }
         tools.progress.Progress(k, count);
@@ -235,16 +236,18 @@ void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)
 {
     const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
     const int count = static_cast<int>(files.size());
+    std::string buffer;
     for (int k = 1; k <= count; ++k) {
         const NativePath& file = files[k - 1];
-        const std::optional<std::string> content = tools.files.ReadFile(file);
+        const std::optional<std::string_view> content = tools.folderFiles.ReadFileInto(file, buffer);
         // Text ends at a zero byte, so a file holding one is not text: rewriting its text alone
         // would cut it short. A file that cannot be read is not emptied either.
-        if (content && content->find('\0') == std::string::npos) {
+        if (content && content->find('\0') == std::string_view::npos) {
             const ContentEncoding encoding = EncodingOf(*content);
             const std::optional<std::string> oldText = ExactlyIn(inputs.third, encoding);
             const std::string newContent =
-                oldText ? ReplaceContent(*content, *oldText, BestFitIn(inputs.fourth, encoding), encoding) : *content;
+                oldText ? ReplaceContent(*content, *oldText, BestFitIn(inputs.fourth, encoding), encoding)
+                        : std::string(*content);
             tools.folderFiles.WriteFile(file, newContent);
         }
         tools.progress.Progress(k, count);

@@ -14,7 +14,8 @@ class FileSystem
 public:
     virtual ~FileSystem() = default;
 
-    /// The whole content of a file, or nothing when it cannot be read.
+    /// The whole content of a file, or nothing when it cannot be read. Only a regular file is
+    /// read: a FIFO, socket or device (or a link to one) reads as missing, without blocking.
     std::optional<std::string> ReadFile(const std::filesystem::path& file) const;
 
     /// The whole content of a file read into buffer, or nothing when it cannot be read. The bytes
@@ -23,9 +24,11 @@ public:
     virtual std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file,
                                                          std::string& buffer) const = 0;
 
-    /// Replaces the whole content of a file, creating it when missing. The bytes go to a new file
-    /// beside it that then takes its name, so the file never holds a partial write; on failure
-    /// the old content stays and the result is false. Folders are not created.
+    /// Replaces the whole content of a file, creating it when missing; on failure the old content
+    /// stays whole and the result is false. A link is followed to its file, wherever it is. A
+    /// file the user may not write (read-only, or no write permission for them) or that is not
+    /// a regular file is refused. The file stays the same file (owner, permissions, links and
+    /// other attributes). Folders are not created.
     virtual bool WriteFile(const std::filesystem::path& file, std::string_view bytes) = 0;
 
     /// True when something exists at the path, readable or not.
@@ -36,6 +39,10 @@ public:
 
     /// Creates the folder and every missing folder above it; true when it exists afterwards.
     virtual bool EnsureFolder(const std::filesystem::path& path) = 0;
+
+    /// Removes the temporary files that killed saves of the program left directly in folder;
+    /// those of a save still under way in another running process stay.
+    virtual void RemoveLeftoverTemporaries(const std::filesystem::path& folder) = 0;
 };
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -44,26 +45,37 @@ public:
     virtual bool ListEntries(const std::filesystem::path& folder,
                              const std::function<void(const FolderEntry&)>& visit) const = 0;
 
-    /// Moves or renames a file; an existing target is never replaced (the move then fails).
+    /// Moves or renames a file (a link itself, never what it leads to); an existing target is
+    /// never replaced (the move then fails), and a target in another folder is reached only
+    /// through real sub-folders of the file's folder, never through a link or its parent.
     virtual bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 
-    /// Deletes a file; a folder, a read-only file (no write permission at all) or a file that
-    /// the user may not write to stays.
+    /// Deletes a file (a link itself); a folder, a read-only file (no write permission at all) or
+    /// a file that the user may not write to stays.
     virtual bool DeleteFile(const std::filesystem::path& file) = 0;
 
-    /// Replaces the whole content of a file, creating it when missing, as FileSystem::WriteFile
-    /// does (a new file beside it takes its name and the old file's permissions; on failure the
-    /// old content stays), but leaves the bytes in the disk cache rather than waiting for the
-    /// disk, as a batch writes thousands of files. Folders are not created.
+    /// The whole content of a file of a batch folder read into buffer, as FileSystem::ReadFileInto
+    /// reads it (only regular files), except that a link is followed only to a file inside the
+    /// folder the path names it in; nothing otherwise.
+    virtual std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file,
+                                                         std::string& buffer) const = 0;
+
+    /// Replaces the whole content of a file, creating it when missing, by the rules of
+    /// FileSystem::WriteFile, except that a link is followed only to a file inside the folder the
+    /// path names it in (otherwise, and for a dangling link, nothing is written) and that the bytes
+    /// may be left in the disk cache rather than waiting for the disk, as a batch writes thousands
+    /// of files. Folders are not created.
     virtual bool WriteFile(const std::filesystem::path& file, std::string_view bytes) = 0;
 
     /// Starts replacing the whole content of a file piece by piece, as WriteFile does at once, so
-    /// that a large content need not be held in memory; nothing when the new file cannot be made.
+    /// that a large content need not be held in memory; nothing when the file may not be written
+    /// or the new file cannot be made.
     virtual std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) = 0;
 
     /// Sets the creation, last-access and last-modification times of a file from local times; a
     /// time that is absent is left as it is, and so is the creation time where the system keeps
-    /// none that can be set.
+    /// none that can be set. A file the user may not write keeps its times, and a link is followed
+    /// only to a file inside the folder the path names it in, as for WriteFile.
     virtual bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
                               const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) = 0;
 };

@@ -117,6 +117,19 @@ TEST_F(BatchEngineTest, RenamingNumbersTheMatchingFilesInListingOrder)
     EXPECT_EQ(m_progress.pumps, 3);
 }
 
+// Saves killed in an earlier run left their temporary files in the folder; any run removes
+// them, also one that lists nothing, and splitting in the document's folder.
+TEST_F(BatchEngineTest, ARunRemovesTheTemporaryFilesOfKilledSavesInItsFolder)
+{
+    for (const BatchMode mode : {BatchMode::Delete, BatchMode::Split}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_folder.Put(".velmora-tmp-999999999-aB3xYz", "half a save");
+        m_folder.Put("doc.md", "");
+        RunIn(mode == BatchMode::Split ? (m_folder / "doc.md").native() : m_folder.Path().native(), mode, "txt");
+        EXPECT_EQ(Names(), (NameList{"doc.md"}));
+    }
+}
+
 TEST_F(BatchEngineTest, RenamingLeavesAFileAloneWhoseNewNameExists)
 {
     m_folder.Put("a.txt", "a");

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -23,7 +24,8 @@ class FakeFileSystem final : public FileSystem
 public:
     std::map<std::filesystem::path, std::string> files;
     std::set<std::filesystem::path> folders;
-    std::set<std::filesystem::path> unreadable; // exist, but every read fails
+    std::set<std::filesystem::path> unreadable;        // exist, but every read fails
+    std::vector<std::filesystem::path> cleanedFolders; // where leftover temporary files were removed
     mutable int readCount = 0;
     int writeCount = 0;
     bool failWrites = false;
@@ -78,6 +80,8 @@ public:
         folders.merge(missing);
         return true;
     }
+
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override { cleanedFolders.push_back(folder); }
 
     /// The content of a file, or nothing; not counted as a read.
     std::optional<std::string> Content(const std::filesystem::path& file) const

@@ -84,6 +84,32 @@ TEST(FileFaults, AFailedWriteKeepsTheOldContentWholeAndLeavesNoTemporaryFile)
     }
 }
 
+// A file with a second hard link is rewritten in place; a write that fails there puts the old
+// content back, under both names.
+TEST(FileFaults, AFailedWriteInPlacePutsTheOldContentBack)
+{
+    const std::vector<Fault> faults(kWriteFaults.begin(), kWriteFaults.end() - 1); // no rename in place
+    for (const Writer& writer : kWriters) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(writer.what) + ": " + fault.what);
+            BatchFolder folder;
+            folder.Put("file.ini", kOldContent);
+            fs::create_hard_link(folder / "file.ini", folder / "second");
+            LinuxFileSystem files;
+            {
+                DiskFaults disk;
+                fault.inject(disk);
+                EXPECT_FALSE(writer.write(files, folder / "file.ini"));
+            }
+            EXPECT_EQ(folder.Read("file.ini"), kOldContent);
+            EXPECT_EQ(folder.Read("second"), kOldContent);
+            EXPECT_TRUE(writer.write(files, folder / "file.ini"));
+            EXPECT_NE(folder.Read("second"), kOldContent);
+            EXPECT_EQ(fs::hard_link_count(folder / "file.ini"), 2u);
+        }
+    }
+}
+
 TEST(FileFaults, AFileThatCannotBeReadIsNeitherLoadedNorOverwrittenBySettings)
 {
     BatchFolder folder;

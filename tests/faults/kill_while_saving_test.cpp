@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include "batch/batch_folder.h"
 #include "fakes/memo_save_contents.h"
 #include "memo/memo_file.h"
+#include "platform/linux/linux_file_system.h"
 
 namespace velmora {
 namespace {
@@ -77,6 +79,9 @@ TEST(KillWhileSaving, TheMemoFileIsAlwaysOneWholeSave)
         ASSERT_TRUE(content == first || content == second) << "kill " << kill << " left " << content.size() << " bytes";
         ++(content == first ? seenFirst : seenSecond);
     }
+    // The next start removes what the killed saves left.
+    LinuxFileSystem().RemoveLeftoverTemporaries(folder.Path());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     // Both saves were caught, so the kills did land between and during saves.
     EXPECT_GT(seenFirst, 0);
     EXPECT_GT(seenSecond, 0);

@@ -1,5 +1,5 @@
-// The two lists report a save that the disk refused with "保存失败" and keep both the file and
-// their rows; the settings file fails silently, as every other failure does.
+// The two lists report a save that the disk refused, or of a read-only file, with "保存失败" and
+// keep both the file and their rows; the settings file fails silently, as every other failure does.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,13 +34,20 @@ const std::string kOldList = "[x]\r\n0=old\xA3\xACrow\r\n";
 struct Fault
 {
     const char* what;
-    std::function<void(DiskFaults&)> inject;
+    std::function<void(DiskFaults&, const fs::path& file)> inject;
 };
 
 const std::vector<Fault> kFaults = {
-    {"the disk fills up half-way", [](DiskFaults& faults) { faults.FillDiskDuringWrite(1); }},
-    {"the rename is refused", [](DiskFaults& faults) { faults.FailRenamesOnto(); }},
+    {"the disk fills up half-way", [](DiskFaults& faults, const fs::path&) { faults.FillDiskDuringWrite(1); }},
+    {"the rename is refused", [](DiskFaults& faults, const fs::path&) { faults.FailRenamesOnto(); }},
+    // Without any write bit a file is read-only, for root too, as on Windows.
+    {"the file is read-only", [](DiskFaults&, const fs::path& file) { fs::permissions(file, fs::perms::owner_read); }},
 };
+
+void MakeWritable(const fs::path& file)
+{
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
 
 class SaveFaultsTest : public testing::Test
 {
@@ -56,7 +63,7 @@ protected:
             {
                 ModalAnswers answers;
                 DiskFaults faults;
-                fault.inject(faults);
+                fault.inject(faults, file);
                 save();
                 ASSERT_EQ(answers.seen.size(), 1u);
                 EXPECT_EQ(answers.seen[0].title, u"提示信息："_s);
@@ -65,6 +72,7 @@ protected:
             }
             EXPECT_EQ(m_home.Read(file), kOldList);
             EXPECT_EQ(rowCount(), rows);
+            MakeWritable(file);
 
             ModalAnswers answers;
             save();
@@ -118,12 +126,13 @@ TEST_F(SaveFaultsTest, AThemeTheDiskCannotStoreIsAppliedWithoutAnyMessage)
         SCOPED_TRACE(fault.what);
         ModalAnswers answers;
         DiskFaults faults;
-        fault.inject(faults);
+        fault.inject(faults, SettingsFile());
         ApplyTheme(
             3, [](int) { return ByteString("skin"); }, state, m_files, loader);
         QApplication::processEvents();
         EXPECT_TRUE(answers.seen.empty());
         EXPECT_EQ(m_home.Read(SettingsFile()), oldSettings);
+        MakeWritable(SettingsFile());
     }
 }
 

@@ -374,9 +374,10 @@ TEST_F(MemoPageTest, LoadReplacesEveryRowAndAMissingFileLeavesTheListEmpty)
     EXPECT_EQ(List()->topLevelItemCount(), 0);
 }
 
-TEST_F(MemoPageTest, SavingIntoAFolderThatCannotBeWrittenFailsAndKeepsFileAndRows)
+// A file that is there is rewritten in place (the file platform tests show it); a new one
+// cannot be made in a folder that takes no new file.
+TEST_F(MemoPageTest, SavingANewFileIntoAFolderThatCannotBeWrittenFailsAndKeepsTheRows)
 {
-    CopyFixture("two_notes.ini", File());
     AddRows(1);
     UnwritableFolder unwritable(Folder());
     if (!unwritable.Holds())
@@ -387,7 +388,7 @@ TEST_F(MemoPageTest, SavingIntoAFolderThatCannotBeWrittenFailsAndKeepsFileAndRow
     EXPECT_EQ(shown->title, u"提示信息："_s);
     EXPECT_EQ(shown->text, u"保存失败"_s);
     EXPECT_EQ(shown->icon, QMessageBox::Warning);
-    EXPECT_EQ(ReadBytes(File()), ReadBytes(fs::path(VELMORA_TEST_DATA_DIR) / "memo" / "two_notes.ini"));
+    EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(List()->topLevelItemCount(), 1);
 }
 

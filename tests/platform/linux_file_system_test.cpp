@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folders.h"
+#include "platform/linux/linux_file_replacement.h"
 
 namespace velmora {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(LinuxFileSystemTest, AContentWrittenInPiecesTakesTheFilesPlaceOnlyWhenCom
     const fs::path file = Root() / "summary.txt";
     PutFile(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, false);
+    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, LinkRule::FollowAnywhere, false);
     ASSERT_NE(replacement, nullptr);
     ASSERT_TRUE(replacement->Append("first, "));
     ASSERT_TRUE(replacement->Append(""));
@@ -142,14 +143,15 @@ TEST_F(LinuxFileSystemTest, AContentInPiecesThatIsNeverCommittedLeavesNoTrace)
     const fs::path file = Root() / "summary.txt";
     PutFile(file, "old");
     {
-        const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, false);
+        const std::unique_ptr<FileReplacement> replacement =
+            StartFileReplacement(file, LinkRule::FollowAnywhere, false);
         ASSERT_NE(replacement, nullptr);
         ASSERT_TRUE(replacement->Append("new"));
     }
     EXPECT_EQ(m_files.ReadFile(file), "old");
     EXPECT_EQ(Names(Root()), std::vector<std::string>{"summary.txt"});
-    EXPECT_EQ(StartFileReplacement(Root() / "missing" / "a.txt", false), nullptr);
-    EXPECT_EQ(StartFileReplacement(fs::path(), false), nullptr);
+    EXPECT_EQ(StartFileReplacement(Root() / "missing" / "a.txt", LinkRule::FollowAnywhere, false), nullptr);
+    EXPECT_EQ(StartFileReplacement(fs::path(), LinkRule::FollowAnywhere, false), nullptr);
 }
 
 TEST_F(LinuxFileSystemTest, ReplacingLeavesOnlyTheNewContentAndNoTemporaryFiles)
@@ -258,6 +260,82 @@ TEST_F(LinuxFileSystemTest, ReadingAFolderOrAMissingFileGivesNothing)
     EXPECT_EQ(m_files.ReadFile(Root() / "missing"), std::nullopt);
     EXPECT_EQ(m_files.ReadFile(Root() / "missing" / "child"), std::nullopt);
     EXPECT_EQ(m_files.ReadFile(fs::path()), std::nullopt);
+}
+
+// A FIFO without a writer would hold an open for reading forever, and a device can give bytes
+// without end: neither is a file of the program's, so both read as missing, at once.
+TEST_F(LinuxFileSystemTest, AFifoOrADeviceReadsAsMissingAndIsNeverWritten)
+{
+    ASSERT_EQ(::mkfifo((Root() / "fifo.ini").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", Root() / "zero.ini");
+    for (const char* name : {"fifo.ini", "zero.ini"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(m_files.ReadFile(Root() / name), std::nullopt);
+        EXPECT_FALSE(m_files.WriteFile(Root() / name, "x"));
+    }
+    struct stat info
+    {};
+    ASSERT_EQ(::lstat((Root() / "fifo.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(fs::is_symlink(Root() / "zero.ini"));
+}
+
+// A file without any write bit is read-only, for root too; one with a second link, or of another
+// owner, is written in place and so stays the same file.
+TEST_F(LinuxFileSystemTest, ARewrittenFileStaysTheSameFileOrIsRefused)
+{
+    PutFile(Root() / "read-only.ini", "old");
+    ASSERT_EQ(::chmod((Root() / "read-only.ini").c_str(), 0444), 0);
+    EXPECT_FALSE(m_files.WriteFile(Root() / "read-only.ini", "new"));
+    EXPECT_EQ(m_files.ReadFile(Root() / "read-only.ini"), "old");
+
+    PutFile(Root() / "linked.ini", "old");
+    fs::create_hard_link(Root() / "linked.ini", Root() / "second-name");
+    PutFile(Root() / "theirs.ini", "old");
+    ASSERT_EQ(::chown((Root() / "theirs.ini").c_str(), 65534, 65534), 0);
+    struct stat before
+    {};
+    ASSERT_EQ(::stat((Root() / "theirs.ini").c_str(), &before), 0);
+
+    EXPECT_TRUE(m_files.WriteFile(Root() / "linked.ini", "new and longer"));
+    EXPECT_EQ(m_files.ReadFile(Root() / "second-name"), "new and longer");
+    EXPECT_TRUE(m_files.WriteFile(Root() / "theirs.ini", "n"));
+    EXPECT_EQ(m_files.ReadFile(Root() / "theirs.ini"), "n");
+    struct stat after
+    {};
+    ASSERT_EQ(::stat((Root() / "theirs.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(Names(Root()), (std::vector<std::string>{"linked.ini", "read-only.ini", "second-name", "theirs.ini"}));
+}
+
+// Only the program's own temporary names are removed, and only those whose process is gone:
+// another process may be saving right now.
+TEST_F(LinuxFileSystemTest, LeftoverTemporariesOfEndedProcessesAreRemoved)
+{
+    struct Case
+    {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".velmora-tmp-999999999-aB3xYz", true},                            // a process long gone
+        {".velmora-tmp-Qw12er", true},                                      // named before the process id
+        {".velmora-tmp-" + std::to_string(::getpid()) + "-abcdef", true},   // this process saves nothing now
+        {".velmora-tmp-" + std::to_string(::getppid()) + "-abcdef", false}, // a running process
+        {"velmora-tmp-x", false},
+        {".velmora-tmpx", false},
+        {"备忘.ini", false},
+    };
+    for (const Case& test : cases)
+        PutFile(Root() / test.name, "x");
+    fs::create_directory(Root() / ".velmora-tmp-folder");
+
+    m_files.RemoveLeftoverTemporaries(Root());
+    for (const Case& test : cases)
+        EXPECT_EQ(fs::exists(Root() / test.name), !test.removed) << test.name;
+    EXPECT_TRUE(fs::is_directory(Root() / ".velmora-tmp-folder"));
+    m_files.RemoveLeftoverTemporaries(fs::path()); // never the working folder
 }
 
 TEST_F(LinuxFileSystemTest, EmptyPathIsNeitherWrittenNorAFolder)

@@ -94,6 +94,21 @@ TEST_F(MainWindowTest, StartsOnTheFirstPageWithTheDataFolderCreated)
     EXPECT_EQ(ReadBytes(SettingsPath()), LocalFromUtf8("[启动项]\r\n主题=\r\n"));
 }
 
+// A save killed in an earlier run left its temporary file in the data folder; the start removes
+// it, and only it.
+TEST_F(MainWindowTest, TheStartRemovesTheTemporaryFileOfAKilledSave)
+{
+    const fs::path data = Home() / "Documents" / "Tarvik";
+    fs::create_directories(data);
+    WriteBytes(data / ".velmora-tmp-999999999-aB3xYz", "half a save");
+    WriteBytes(data / ".velmora-tmp-Qw12er", "from an older version");
+    WriteBytes(data / "备忘.ini", "[x]\r\n");
+    Window();
+    EXPECT_FALSE(fs::exists(data / ".velmora-tmp-999999999-aB3xYz"));
+    EXPECT_FALSE(fs::exists(data / ".velmora-tmp-Qw12er"));
+    EXPECT_TRUE(fs::exists(data / "备忘.ini"));
+}
+
 // The creation step reads the update page the services fetched for it.
 TEST_F(MainWindowTest, ANewerVersionOnTheUpdatePageIsAnnouncedAtCreation)
 {

@@ -107,6 +107,29 @@ TEST_F(Win32ServicesTest, FilesAreReplacedWholeAndFoldersMadeLevelByLevel)
     EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1); // no temporary left
 }
 
+// The system refuses to write a read-only file, and so does every writer of the program; a
+// killed save's temporary file is removed, as is one of this process (it saves nothing meanwhile).
+TEST_F(Win32ServicesTest, AReadOnlyFileIsNeverWrittenAndLeftoversAreRemoved)
+{
+    Win32FileSystem files;
+    const fs::path file = m_folder.Path() / L"备忘.ini";
+    ASSERT_TRUE(files.WriteFile(file, "old"));
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(files.WriteFile(file, "new"));
+    EXPECT_EQ(files.ReadFile(file), "old");
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const fs::path killed = m_folder.Path() / L".velmora-tmp-4000000000-1";
+    const fs::path running = m_folder.Path() / (L".velmora-tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-2");
+    std::ofstream(killed, std::ios::binary) << "half";
+    files.RemoveLeftoverTemporaries(m_folder.Path());
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(file));
+    std::ofstream(running, std::ios::binary) << "this process's own";
+    files.RemoveLeftoverTemporaries(m_folder.Path());
+    EXPECT_FALSE(fs::exists(running));
+}
+
 TEST(Win32Folders, DocumentsAndSystemFoldersAreAbsolute)
 {
     EXPECT_TRUE(DocumentsFolder().is_absolute());

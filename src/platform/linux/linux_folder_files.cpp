@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/linux_file_replacement.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/posix_calls.h"
+#include "platform/linux/write_target.h"
 
 namespace velmora {
 
@@ -53,6 +55,38 @@ bool MoveByLink(FolderRelativeName from, FolderRelativeName to)
         return false;
     }
     return true;
+}
+
+bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
+{
+    if (ActivePosixCalls().renameNoReplace(from.folder, from.name, to.folder, to.name) == 0) {
+        return true;
+    }
+    // Plain rename() would silently replace the target, so it is never the fallback.
+    if (errno == EINVAL || errno == ENOSYS) {
+        return MoveByLink(from, to);
+    }
+    return false;
+}
+
+/// The folder below folder that relative names, reached through real folders only: a link named
+/// like a sub-folder, "." and ".." are refused, so that a move never leaves the folder.
+UniqueFd OpenSubFolder(const std::string& folder, std::string_view relative)
+{
+    UniqueFd current(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    while (current.Valid() && !relative.empty()) {
+        const std::size_t separator = relative.find('/');
+        const std::string component(relative.substr(0, separator));
+        relative.remove_prefix(separator == std::string_view::npos ? relative.size() : separator + 1);
+        if (component.empty()) {
+            continue;
+        }
+        if (component == "." || component == "..") {
+            return UniqueFd();
+        }
+        current = UniqueFd(::openat(current.Get(), component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return current;
 }
 
 bool SameLocalTime(const LocalTime& a, const LocalTime& b)
@@ -126,18 +160,29 @@ bool LinuxFolderFiles::ListEntries(const std::filesystem::path& folder,
 
 bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    const FolderRelativeName source = HeldFolder::Locate(m_heldFolder, from);
-    // A target in another folder (a sub-folder when sorting) is named by its whole path, so that
-    // the folder of the files moved stays held.
-    const FolderRelativeName target = HeldFolder::Locate(m_heldFolder, to);
-    if (ActivePosixCalls().renameNoReplace(source.folder, source.name, target.folder, target.name) == 0) {
-        return true;
+    try {
+        const FolderRelativeName source = HeldFolder::Locate(m_heldFolder, from);
+        const std::string_view fromText = from.native();
+        const std::size_t fromSeparator = fromText.rfind('/');
+        const std::string_view folder =
+            fromText.substr(0, fromSeparator == std::string_view::npos ? 0 : fromSeparator + 1);
+        std::string_view rest = to.native();
+        if (!rest.starts_with(folder)) {
+            return false;
+        }
+        rest.remove_prefix(folder.size());
+        const std::size_t separator = rest.rfind('/');
+        if (separator == std::string_view::npos || rest.find_first_not_of('/') >= separator) {
+            return MoveWithin(source, HeldFolder::Locate(m_heldFolder, to));
+        }
+        // Into a sub-folder (sorting) only through real folders, so that a link named like one
+        // never takes the file out of the folder.
+        const UniqueFd subFolder = OpenSubFolder(std::string(folder), rest.substr(0, separator));
+        const std::string name(rest.substr(separator + 1));
+        return subFolder.Valid() && MoveWithin(source, {subFolder.Get(), name.c_str()});
+    } catch (...) { // std::bad_alloc
+        return false;
     }
-    // Plain rename() would silently replace the target, so it is never the fallback.
-    if (errno == EINVAL || errno == ENOSYS) {
-        return MoveByLink(source, target);
-    }
-    return false;
 }
 
 bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
@@ -151,22 +196,52 @@ bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
     // Windows keeps read-only files, even for an administrator; here that is a file without any
     // write permission, or one this user may not write to. A link is removed itself, whatever
     // it leads to.
-    const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                          ::faccessat(located.folder, located.name, W_OK, AT_EACCESS) != 0;
-    if (!S_ISLNK(info.st_mode) && readOnly) {
+    if (!S_ISLNK(info.st_mode) && !MayChange(located.folder, located.name, info.st_mode)) {
         return false;
     }
     return ::unlinkat(located.folder, located.name, 0) == 0;
 }
 
+std::optional<std::string_view> LinuxFolderFiles::ReadFileInto(const std::filesystem::path& file,
+                                                               std::string& buffer) const
+{
+    try {
+        const std::optional<WriteTarget> target = ResolveWriteTarget(file, LinkRule::StayInFolder);
+        if (!target) {
+            return std::nullopt;
+        }
+        return LinuxFileSystem().ReadFileInto(target->path, buffer);
+    } catch (...) { // std::bad_alloc
+        return std::nullopt;
+    }
+}
+
 bool LinuxFolderFiles::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    return ReplaceFileContent(file, bytes, false);
+    return ReplaceFileContent(file, bytes, LinkRule::StayInFolder, false);
 }
 
 std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
 {
-    return StartFileReplacement(file, false);
+    return StartFileReplacement(file, LinkRule::StayInFolder, false);
+}
+
+bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& info,
+                                  const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification)
+{
+    // Times are a change like any other: a read-only file keeps them, as on Windows.
+    if (!access && !modification) {
+        return MayChange(file.folder, file.name, info.st_mode);
+    }
+    // Only the owner (or root) may set given times, which utimensat checks itself; what is left
+    // of the write question needs no call of its own: the owner's write bit for the owner (as
+    // for faccessat), any write bit for root. A batch sets the times of thousands of files.
+    const bool owner = info.st_uid == ::geteuid();
+    if ((info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return false;
+    }
+    const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};
+    return ::utimensat(file.folder, file.name, times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& /*creation*/,
@@ -174,14 +249,22 @@ bool LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file, const std
                                     const std::optional<LocalTime>& modification)
 {
     // Linux keeps no settable creation time.
-    const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
-    if (!access && !modification) {
-        // utimensat succeeds without looking at the file then; the answer must still say
-        // whether the file could have taken new times.
-        return ::faccessat(located.folder, located.name, W_OK, AT_EACCESS) == 0;
+    try {
+        const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
+        struct stat info
+        {};
+        if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return SetTimesAt(located, info, access, modification);
+        }
+        const std::optional<WriteTarget> target = ResolveWriteTarget(file, LinkRule::StayInFolder);
+        return target && target->found &&
+               SetTimesAt({AT_FDCWD, target->path.c_str()}, *target->found, access, modification);
+    } catch (...) { // std::bad_alloc
+        return false;
     }
-    const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};
-    return ::utimensat(located.folder, located.name, times, 0) == 0;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "platform/folder_files.h"
 #include "platform/linux/held_folder.h"
@@ -37,6 +38,7 @@ public:
                      const std::function<void(const FolderEntry&)>& visit) const override;
     bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool DeleteFile(const std::filesystem::path& file) override;
+    std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
     bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
@@ -44,6 +46,8 @@ public:
 
 private:
     timespec FileTimeOf(const std::optional<LocalTime>& time);
+    bool SetTimesAt(FolderRelativeName file, const struct stat& info, const std::optional<LocalTime>& access,
+                    const std::optional<LocalTime>& modification);
 
     LocalTimeConversions m_conversions;
     const HeldFolder* m_heldFolder = nullptr;

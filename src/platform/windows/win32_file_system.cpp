@@ -1,8 +1,12 @@
 #include "platform/windows/win32_file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cwchar>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <windows.h>
 
@@ -41,6 +45,52 @@ bool WriteAll(HANDLE file, std::string_view bytes)
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+constexpr std::wstring_view kTemporaryPrefix = L".velmora-tmp-";
+
+/// A new, unique temporary file in folder for a save; its name carries the program's own mark
+/// and the process id, so that one left behind by a killed save can be told from a save still
+/// under way.
+Win32Handle CreateTemporary(const std::filesystem::path& folder, std::wstring& tempPath)
+{
+    static std::atomic<unsigned long long> counter{GetTickCount64()};
+    std::wstring prefix = folder.empty() ? std::wstring{} : folder.native();
+    if (!prefix.empty() && prefix.back() != L'\\' && prefix.back() != L'/')
+        prefix += L'\\';
+    prefix += std::wstring(kTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) + L'-';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring candidate = prefix + std::to_wstring(counter++ % 1000000);
+        Win32Handle temp(
+            CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (temp.Valid()) {
+            tempPath = std::move(candidate);
+            return temp;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return Win32Handle();
+    }
+    return Win32Handle();
+}
+
+/// True when a temporary file of this name may belong to a save still under way: its name
+/// carries the id of a running process other than this one.
+bool BelongsToARunningProcess(std::wstring_view name)
+{
+    name.remove_prefix(kTemporaryPrefix.size());
+    const std::size_t dash = name.find(L'-');
+    if (dash == std::wstring_view::npos || dash == 0)
+        return false;
+    const std::wstring digits(name.substr(0, dash));
+    wchar_t* end = nullptr;
+    const unsigned long pid = std::wcstoul(digits.c_str(), &end, 10);
+    if (end != digits.c_str() + digits.size() || pid == 0 || pid == GetCurrentProcessId())
+        return false;
+    Win32Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    DWORD exitCode = 0;
+    if (!process.Valid())
+        return GetLastError() == ERROR_ACCESS_DENIED; // someone else's process
+    return GetExitCodeProcess(process.Get(), &exitCode) && exitCode == STILL_ACTIVE;
 }
 
 /// A new content written into a temporary file beside the target, which takes the target's name
@@ -87,19 +137,18 @@ std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem
 {
     if (file.empty() || !file.has_filename())
         return nullptr;
-    const std::filesystem::path folder = file.parent_path();
-    // A unique new file in the target's own folder, so that the final move stays on one volume.
-    wchar_t tempPath[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vlm", 0, tempPath) == 0)
+    // The system refuses to write a read-only file; the replacement must refuse it as well, and
+    // anything that is no plain file.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
         return nullptr;
-    DeleteOnExit removeTemp(tempPath);
-    Win32Handle temp(
-        CreateFileW(tempPath, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A unique new file in the target's own folder, so that the final move stays on one volume.
+    std::wstring tempPath;
+    Win32Handle temp = CreateTemporary(file.parent_path(), tempPath);
     if (!temp.Valid())
         return nullptr;
-    auto replacement = std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk);
-    removeTemp.Release(); // the replacement deletes it from now on
-    return replacement;
+    return std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk);
 }
 
 /// Reads from the file to its end into buffer, starting at its beginning; the file's size sizes
@@ -154,7 +203,8 @@ std::optional<std::string_view> Win32FileSystem::ReadFileInto(const std::filesys
         Win32Handle handle(CreateFileW(file.c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle.Valid())
+        // Only files on a disk: a device or pipe opened by name is never read.
+        if (!handle.Valid() || GetFileType(handle.Get()) != FILE_TYPE_DISK)
             return std::nullopt;
         return ReadToEnd(handle.Get(), buffer);
     } catch (...) { // std::bad_alloc, std::length_error
@@ -192,6 +242,24 @@ bool Win32FileSystem::EnsureFolder(const std::filesystem::path& path)
     } catch (...) {
         return false;
     }
+}
+
+void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return;
+    const std::filesystem::path pattern = folder / (std::wstring(kTemporaryPrefix) + L'*');
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.starts_with(kTemporaryPrefix) &&
+            !BelongsToARunningProcess(name))
+            DeleteFileW((folder / found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 } // namespace velmora

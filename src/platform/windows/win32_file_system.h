@@ -8,8 +8,9 @@
 namespace velmora {
 
 /// Replaces the whole content of a file as Win32FileSystem::WriteFile does: through a new file
-/// beside it that then takes its name. Without flushToDisk the bytes are left in the disk cache,
-/// so that thousands of files are written quickly; a failed write still leaves the old content.
+/// beside it that then takes its name; a read-only file, a folder or a device is refused. Without flushToDisk the bytes
+/// are left in the disk cache, so that thousands of files are written quickly; a failed write still leaves the old
+/// content.
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes, bool flushToDisk);
 
 /// Starts replacing the whole content of a file piece by piece, in the same way; nothing when
@@ -25,6 +26,7 @@ public:
     bool Exists(const std::filesystem::path& path) const override;
     bool IsFolder(const std::filesystem::path& path) const override;
     bool EnsureFolder(const std::filesystem::path& path) override;
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override;
 };
 
 } // namespace velmora

@@ -24,6 +24,14 @@ bool IsDotOrDotDot(const wchar_t* name)
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
+/// True for a link (a symbolic link or junction): a batch never reaches through one, so that
+/// nothing outside its folder is changed.
+bool IsLink(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // A zero file time tells SetFileTime to leave that time as it is.
 FILETIME FileTimeOf(const std::optional<LocalTime>& time, bool& valid)
 {
@@ -75,6 +83,9 @@ bool Win32FolderFiles::ListEntries(const std::filesystem::path& folder,
 
 bool Win32FolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    // Into a real sub-folder only, never through a link named like one.
+    if (to.parent_path() != from.parent_path() && IsLink(to.parent_path()))
+        return false;
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
     return MoveFileW(from.c_str(), to.c_str()) != FALSE;
 }
@@ -85,13 +96,23 @@ bool Win32FolderFiles::DeleteFile(const std::filesystem::path& file)
     return DeleteFileW(file.c_str()) != FALSE;
 }
 
+std::optional<std::string_view> Win32FolderFiles::ReadFileInto(const std::filesystem::path& file,
+                                                               std::string& buffer) const
+{
+    if (IsLink(file))
+        return std::nullopt;
+    return Win32FileSystem().ReadFileInto(file, buffer);
+}
+
 bool Win32FolderFiles::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    return ReplaceFileContent(file, bytes, false);
+    return !IsLink(file) && ReplaceFileContent(file, bytes, false);
 }
 
 std::unique_ptr<FileReplacement> Win32FolderFiles::ReplaceInPieces(const std::filesystem::path& file)
 {
+    if (IsLink(file))
+        return nullptr;
     return StartFileReplacement(file, false);
 }
 
@@ -103,8 +124,9 @@ bool Win32FolderFiles::SetFileTimes(const std::filesystem::path& file, const std
     const FILETIME creationTime = FileTimeOf(creation, valid);
     const FILETIME accessTime = FileTimeOf(access, valid);
     const FILETIME modificationTime = FileTimeOf(modification, valid);
-    if (!valid)
+    if (!valid || IsLink(file))
         return false;
+    // Opening for writing fails for a read-only file, which so keeps its times.
     Win32Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid())

@@ -1,0 +1,100 @@
+#include "platform/linux/fd_io.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/linux/posix_calls.h"
+
+namespace velmora {
+
+int OpenRetrying(const char* path, int flags, mode_t mode)
+{
+    int fd = -1;
+    do {
+        fd = ActivePosixCalls().open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ActivePosixCalls().write(fd, next, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) { // no progress and no error: treat as a full device
+            errno = ENOSPC;
+            return false;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool FsyncRetrying(int fd)
+{
+    int result = -1;
+    do {
+        result = ActivePosixCalls().fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+std::optional<std::string_view> ReadToEnd(int fd, std::size_t expectedSize, std::string& buffer)
+{
+    // One byte beyond the expected size lets the read that finds the end come back at once.
+    constexpr std::size_t kUnknownSizeBuffer = 65536;
+    const std::size_t wanted = expectedSize > 0 ? expectedSize + 1 : kUnknownSizeBuffer;
+    if (buffer.size() < wanted) {
+        buffer.resize(wanted);
+    }
+    std::size_t done = 0;
+    for (;;) {
+        if (done == buffer.size()) {
+            buffer.resize(buffer.size() * 2); // the file grew meanwhile
+        }
+        const ssize_t got = ActivePosixCalls().read(fd, buffer.data() + done, buffer.size() - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return std::string_view(buffer.data(), done);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+UniqueFd OpenRegularFile(const char* path, int extraFlags)
+{
+    // A look first, so that a device is not even opened (opening some has effects of its own);
+    // then O_NONBLOCK keeps a FIFO put in its place meanwhile from holding the open, and the
+    // opened file itself is checked.
+    struct stat info
+    {};
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return UniqueFd();
+    }
+    UniqueFd fd(OpenRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags));
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return UniqueFd();
+    }
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return UniqueFd();
+    }
+    return fd;
+}
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "platform/linux/unique_fd.h"
+
+namespace velmora {
+
+/// open() through the active system calls, tried again when a signal interrupts it.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0);
+
+/// Writes all bytes to fd at its current offset; false on the first error (a write that makes
+/// no progress counts as a full disk).
+bool WriteAll(int fd, std::string_view bytes);
+
+/// fsync() through the active system calls, tried again when a signal interrupts it.
+bool FsyncRetrying(int fd);
+
+/// Reads from fd to its end into buffer, starting at its beginning; expectedSize (0 when not
+/// known) sizes the buffer so that a regular file is read in one call. The bytes read, or
+/// nothing on a read error.
+std::optional<std::string_view> ReadToEnd(int fd, std::size_t expectedSize, std::string& buffer);
+
+/// Opens an existing regular file for reading (and writing too with O_RDWR in extraFlags) without ever blocking on the
+/// way: a FIFO, socket or device is never read, even when one takes the file's place between a look and the open.
+/// Nothing is open when the path names anything but a regular file (a link is followed).
+UniqueFd OpenRegularFile(const char* path, int extraFlags = 0);
+
+} // namespace velmora

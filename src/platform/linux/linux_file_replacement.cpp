@@ -1,0 +1,250 @@
+#include "platform/linux/linux_file_replacement.h"
+
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/linux/fd_io.h"
+#include "platform/linux/file_identity.h"
+#include "platform/linux/posix_calls.h"
+#include "platform/linux/temporary_files.h"
+#include "platform/linux/unique_fd.h"
+
+namespace velmora {
+
+namespace {
+
+/// Removes a file when it goes out of scope, unless released.
+class RemoveOnExit
+{
+public:
+    explicit RemoveOnExit(std::string path) : m_path(std::move(path)) {}
+    RemoveOnExit(const RemoveOnExit&) = delete;
+    RemoveOnExit& operator=(const RemoveOnExit&) = delete;
+    ~RemoveOnExit()
+    {
+        if (m_armed) {
+            ::unlink(m_path.c_str());
+        }
+    }
+    void Release() noexcept { m_armed = false; }
+
+private:
+    std::string m_path;
+    bool m_armed = true;
+};
+
+bool SyncFolder(const std::filesystem::path& folder)
+{
+    UniqueFd fd(OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.Valid() && FsyncRetrying(fd.Get());
+}
+
+/// A new content written into a temporary file beside the target, which takes the target's name
+/// on Commit; the temporary file is removed unless it did.
+class BesideReplacement final : public FileReplacement
+{
+public:
+    /// mode: the mode bits the old file had, given again once the content is written (writing
+    /// clears the set-ID bits for anyone but root); none for a new file.
+    BesideReplacement(std::filesystem::path target, UniqueFd fd, std::string tempPath, std::optional<mode_t> mode,
+                      bool flushToDisk)
+        : m_target(std::move(target)), m_fd(std::move(fd)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
+          m_mode(mode), m_flushToDisk(flushToDisk)
+    {}
+
+    bool Append(std::string_view bytes) override
+    {
+        m_failed = m_failed || !WriteAll(m_fd.Get(), bytes);
+        return !m_failed;
+    }
+
+    bool Commit() override
+    {
+        if (m_failed || !m_fd.Valid() || (m_mode && ::fchmod(m_fd.Get(), *m_mode) != 0) ||
+            (m_flushToDisk && !FsyncRetrying(m_fd.Get())) || !m_fd.Close()) {
+            m_failed = true;
+            return false;
+        }
+        if (ActivePosixCalls().rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+            m_failed = true;
+            return false;
+        }
+        m_removeTemp.Release();
+        // Make the rename itself durable; the content is already complete either way.
+        if (m_flushToDisk) {
+            SyncFolder(m_target.parent_path());
+        }
+        return true;
+    }
+
+private:
+    std::filesystem::path m_target;
+    UniqueFd m_fd;
+    std::string m_tempPath;
+    RemoveOnExit m_removeTemp;
+    std::optional<mode_t> m_mode;
+    bool m_flushToDisk;
+    bool m_failed = false;
+};
+
+/// A new content for a file that must stay the very file it is: gathered in memory, then
+/// written over the old content on Commit, which is held too and put back when that fails. Always
+/// synced, as nothing else stands between a crash and a torn file.
+class InPlaceReplacement final : public FileReplacement
+{
+public:
+    InPlaceReplacement(UniqueFd fd, std::string oldContent, const struct stat& info)
+        : m_fd(std::move(fd)), m_old(std::move(oldContent)), m_mode(info.st_mode & 07777),
+          m_owned(info.st_uid == ::geteuid())
+    {}
+
+    bool Append(std::string_view bytes) override
+    {
+        try {
+            m_new.append(bytes);
+        } catch (...) { // std::bad_alloc
+            m_failed = true;
+        }
+        return !m_failed;
+    }
+
+    bool Commit() override
+    {
+        if (m_failed) {
+            return false;
+        }
+        if (!WriteWhole(m_new)) {
+            WriteWhole(m_old);
+            m_failed = true;
+        }
+        // Writing clears the set-ID bits of a file for anyone but root; its owner may set them again.
+        struct stat info
+        {};
+        if (m_owned && ::fstat(m_fd.Get(), &info) == 0 && (info.st_mode & 07777) != m_mode) {
+            ::fchmod(m_fd.Get(), m_mode);
+        }
+        return !m_failed;
+    }
+
+private:
+    bool WriteWhole(std::string_view bytes)
+    {
+        return ::lseek(m_fd.Get(), 0, SEEK_SET) == 0 && WriteAll(m_fd.Get(), bytes) &&
+               ::ftruncate(m_fd.Get(), static_cast<off_t>(bytes.size())) == 0 && FsyncRetrying(m_fd.Get());
+    }
+
+    UniqueFd m_fd;
+    std::string m_old;
+    std::string m_new;
+    mode_t m_mode;
+    bool m_owned;
+    bool m_failed = false;
+};
+
+bool SameFile(int fd, const struct stat& expected)
+{
+    struct stat info
+    {};
+    return ::fstat(fd, &info) == 0 && info.st_dev == expected.st_dev && info.st_ino == expected.st_ino;
+}
+
+/// A new file beside a missing one: 0666 less the umask, as any newly created file.
+std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& target, bool flushToDisk)
+{
+    std::string tempPath;
+    UniqueFd fd = CreateTemporary(target.parent_path(), 0666, tempPath);
+    if (!fd.Valid()) {
+        return nullptr;
+    }
+    return std::make_unique<BesideReplacement>(target, std::move(fd), std::move(tempPath), std::nullopt, flushToDisk);
+}
+
+/// A new file beside an existing one that takes on all of its identity, or nothing where that
+/// cannot be done. Until then the new file is private, so that nobody can open it in between
+/// with wider rights.
+std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, bool flushToDisk)
+{
+    const struct stat& found = *target.found;
+    if (found.st_nlink != 1 || found.st_uid != ::geteuid()) {
+        return nullptr;
+    }
+    const UniqueFd old = OpenRegularFile(target.path.c_str());
+    if (!old.Valid() || !SameFile(old.Get(), found)) {
+        return nullptr;
+    }
+    std::string tempPath;
+    UniqueFd fd = CreateTemporary(target.path.parent_path(), 0600, tempPath);
+    if (!fd.Valid()) {
+        return nullptr;
+    }
+    RemoveOnExit removeTemp(tempPath);
+    if (!CarryIdentity(target.path.native(), old.Get(), found, tempPath, fd.Get())) {
+        return nullptr;
+    }
+    auto replacement =
+        std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, found.st_mode & 07777, flushToDisk);
+    removeTemp.Release(); // the replacement removes it from now on
+    return replacement;
+}
+
+std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target)
+{
+    UniqueFd fd = OpenRegularFile(target.path.c_str(), O_RDWR);
+    if (!fd.Valid() || !SameFile(fd.Get(), *target.found)) {
+        return nullptr;
+    }
+    // A file that cannot be read cannot be put back, and so is not written.
+    std::string old;
+    const std::optional<std::string_view> content =
+        ReadToEnd(fd.Get(), static_cast<std::size_t>(target.found->st_size), old);
+    if (!content) {
+        return nullptr;
+    }
+    old.resize(content->size());
+    return std::make_unique<InPlaceReplacement>(std::move(fd), std::move(old), *target.found);
+}
+
+std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& file, LinkRule links, bool flushToDisk)
+{
+    if (file.empty() || !file.has_filename()) {
+        return nullptr;
+    }
+    const std::optional<WriteTarget> target = ResolveWriteTarget(file, links);
+    if (!target) {
+        return nullptr;
+    }
+    if (!target->found) {
+        return StartNewFile(target->path, flushToDisk);
+    }
+    if (!S_ISREG(target->found->st_mode) || !MayChange(AT_FDCWD, target->path.c_str(), target->found->st_mode)) {
+        return nullptr;
+    }
+    if (std::unique_ptr<FileReplacement> beside = StartBeside(*target, flushToDisk)) {
+        return beside;
+    }
+    return StartInPlace(*target);
+}
+
+} // namespace
+
+std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, LinkRule links,
+                                                      bool flushToDisk)
+{
+    try {
+        return StartUnchecked(file, links, flushToDisk);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes, LinkRule links, bool flushToDisk)
+{
+    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, links, flushToDisk);
+    return replacement && replacement->Append(bytes) && replacement->Commit();
+}
+
+} // namespace velmora

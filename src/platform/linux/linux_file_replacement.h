@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/file_replacement.h"
+#include "platform/linux/write_target.h"
+
+namespace velmora {
+
+/// Starts replacing the whole content of a file, creating it when missing; nothing when the
+/// file may not be changed: a link the rule refuses, anything but a regular file, a file
+/// without any write bit or one the effective user may not write, or a folder where no new file
+/// can be made for a missing one. An existing file stays the same file: the new content goes to
+/// a new file beside it that takes its owner, mode bits, access-control list and extended
+/// attributes and then its name; where that cannot keep them (more hard links than one, another
+/// owner, a folder without room for a new file, a group the user may not give) the file itself is
+/// rewritten, its old content held in memory and put back when the write fails. Without
+/// flushToDisk a new file beside the old one leaves its bytes in the disk cache, as a batch
+/// writes thousands of files.
+std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, LinkRule links,
+                                                      bool flushToDisk);
+
+/// Replaces the whole content of a file at once, as StartFileReplacement does; true when the
+/// new content is in place, false when the old one stays.
+bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes, LinkRule links, bool flushToDisk);
+
+} // namespace velmora
