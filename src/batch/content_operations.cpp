@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -203,12 +205,20 @@ void MergeDocuments(const BatchInputs& inputs, BatchTools& tools)
 
 void SplitDocument(const BatchInputs& inputs, BatchTools& tools)
 {
-    const NativePath document = NativePathFromUtf8(inputs.folder);
+    // A relative path is taken from the working folder, as the system takes it, so that the key
+    // files find their folder beside the document.
+    std::error_code noAbsolutePath;
+    const NativePath document =
+        std::filesystem::absolute(std::filesystem::path(NativePathFromUtf8(inputs.folder)), noAbsolutePath).native();
+    if (noAbsolutePath)
+        return;
     const std::optional<std::string> content = tools.files.ReadFile(document);
     if (!content)
         return;
-    const std::string_view text = TextOfContent(*content);
-    const ContentEncoding encoding = EncodingOf(text);
+    std::string_view text = TextOfContent(*content);
+    const ContentEncoding encoding = DocumentEncodingOf(text);
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     std::string expandedStorage;
     const std::string_view expanded = ExpandedText(text, encoding, expandedStorage);
 
@@ -241,11 +251,8 @@ void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)
         // Text ends at a zero byte, so a file holding one is not text: rewriting its text alone
         // would cut it short. A file that cannot be read is not emptied either.
         if (content && content->find('\0') == std::string::npos) {
-            const ContentEncoding encoding = EncodingOf(*content);
-            const std::optional<std::string> oldText = ExactlyIn(inputs.third, encoding);
-            const std::string newContent =
-                oldText ? ReplaceContent(*content, *oldText, BestFitIn(inputs.fourth, encoding), encoding) : *content;
-            tools.folderFiles.WriteFile(file, newContent);
+            if (const std::optional<std::string> newContent = ReplacedContent(*content, inputs.third, inputs.fourth))
+                tools.folderFiles.WriteFile(file, *newContent);
         }
         tools.progress.Progress(k, count);
     }
