@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string_view text = TextOfContent(bytes);
-    const ContentEncoding encoding = EncodingOf(text);
+    const ContentEncoding encoding = DocumentEncodingOf(text);
     const std::string expanded = ExpandTextMarks(text, encoding);
-    FUZZ_CHECK(EncodingOf(expanded) == encoding || encoding == ContentEncoding::CodePage936);
+    FUZZ_CHECK(DocumentEncodingOf(expanded) == encoding || encoding == ContentEncoding::CodePage936);
     CheckCut(expanded, "\r\n", encoding);
     for (const std::string& line : SplitContent(expanded, "\r\n", encoding)) {
         CheckCut(line, " ", encoding);

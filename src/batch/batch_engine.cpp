@@ -116,7 +116,8 @@ void RunBatch(const BatchInputs& inputs, BatchTools& tools)
     const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(folder);
     // Saves killed in an earlier run left their temporary files in the folder (the document's
     // folder when splitting).
-    tools.files.RemoveLeftoverTemporaries(inputs.mode == BatchMode::Split ? FolderOfPath(folder) : folder);
+    tools.files.RemoveLeftoverTemporaries(
+        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder);
     switch (inputs.mode) {
     case BatchMode::RenameNumbered:
         return RenameNumbered(inputs, tools);

@@ -84,6 +84,7 @@ BatchPage::BatchPage(FileSystem& files, FolderFiles& folderFiles, FileDialog& fi
     m_runButton->setCursor(Qt::PointingHandCursor);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
 
     connect(m_modeList, &QComboBox::activated, this, &BatchPage::ApplyModeLayout);
     connect(m_runButton, &QPushButton::clicked, this, &BatchPage::Run);

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -202,14 +204,27 @@ void MergeDocuments(const BatchInputs& inputs, BatchTools& tools)
         summary->Commit();
 }
 
+// The key files go beside the document, so a relative path needs the folder it is relative to.
+NativePath SplitDocumentPath(std::string_view folderText)
+{
+    std::error_code noAbsolutePath;
+    NativePath document =
+        std::filesystem::absolute(std::filesystem::path(NativePathFromUtf8(folderText)), noAbsolutePath).native();
+    return noAbsolutePath ? NativePath() : document;
+}
+
 void SplitDocument(const BatchInputs& inputs, BatchTools& tools)
 {
-    const NativePath document = NativePathFromUtf8(inputs.folder);
+    const NativePath document = SplitDocumentPath(inputs.folder);
+    if (document.empty())
+        return;
     const std::optional<std::string> content = tools.files.ReadFile(document);
     if (!content)
         return;
-    const std::string_view text = TextOfContent(*content);
-    const ContentEncoding encoding = EncodingOf(text);
+    std::string_view text = TextOfContent(*content);
+    const ContentEncoding encoding = DocumentEncodingOf(text);
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
     std::string expandedStorage;
     const std::string_view expanded = ExpandedText(text, encoding, expandedStorage);
 
@@ -243,12 +258,8 @@ void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)
         // Text ends at a zero byte, so a file holding one is not text: rewriting its text alone
         // would cut it short. A file that cannot be read is not emptied either.
         if (content && content->find('\0') == std::string_view::npos) {
-            const ContentEncoding encoding = EncodingOf(*content);
-            const std::optional<std::string> oldText = ExactlyIn(inputs.third, encoding);
-            const std::string newContent =
-                oldText ? ReplaceContent(*content, *oldText, BestFitIn(inputs.fourth, encoding), encoding)
-                        : std::string(*content);
-            tools.folderFiles.WriteFile(file, newContent);
+            if (const std::optional<std::string> newContent = ReplacedContent(*content, inputs.third, inputs.fourth))
+                tools.folderFiles.WriteFile(file, *newContent);
         }
         tools.progress.Progress(k, count);
     }

@@ -24,8 +24,18 @@ std::size_t NextNonAscii(std::string_view bytes, std::size_t at)
     return at;
 }
 
-bool IsValidUtf8(std::string_view bytes)
+/// What a document's bytes look like as UTF-8.
+struct Utf8Shape
 {
+    bool valid = true;
+    bool nonAscii = false;  // holds a character beyond ASCII
+    bool longForms = false; // holds a three- or four-byte sequence
+    bool onlyLatin = true;  // every character beyond ASCII lies in U+00A0..U+017F
+};
+
+Utf8Shape ShapeOfUtf8(std::string_view bytes)
+{
+    Utf8Shape shape;
     for (std::size_t at = NextNonAscii(bytes, 0); at < bytes.size(); at = NextNonAscii(bytes, at)) {
         const auto lead = static_cast<unsigned char>(bytes[at]);
         std::size_t length = 0;
@@ -40,30 +50,41 @@ bool IsValidUtf8(std::string_view bytes)
             length = 4;
             character = lead & 0x07;
         } else {
-            return false;
+            return {.valid = false};
         }
         if (at + length > bytes.size())
-            return false;
+            return {.valid = false};
         for (std::size_t i = 1; i < length; ++i) {
             const auto next = static_cast<unsigned char>(bytes[at + i]);
             if ((next & 0xC0) != 0x80)
-                return false;
+                return {.valid = false};
             character = (character << 6) | (next & 0x3F);
         }
         // Overlong forms, surrogates and values beyond the last character are not UTF-8.
         constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (character < kLowest[length] || (character >= 0xD800 && character <= 0xDFFF) || character > 0x10FFFF)
-            return false;
+            return {.valid = false};
+        shape.nonAscii = true;
+        shape.longForms = shape.longForms || length > 2;
+        shape.onlyLatin = shape.onlyLatin && character >= 0xA0 && character <= 0x17F;
         at += length;
     }
-    return true;
+    return shape;
 }
 
 } // namespace
 
-ContentEncoding EncodingOf(std::string_view bytes)
+// GBK comes first, since that is what people here write: short GBK texts are often valid UTF-8 as
+// well, so only a byte-order mark, a three- or four-byte sequence or accented Latin letters alone
+// make valid UTF-8 a UTF-8 document. (Valid UTF-8 without longer sequences is always GBK-shaped:
+// each two-byte sequence is a lead and a trail byte of code page 936.)
+ContentEncoding DocumentEncodingOf(std::string_view bytes)
 {
-    return IsValidUtf8(bytes) ? ContentEncoding::Utf8 : ContentEncoding::CodePage936;
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        return ContentEncoding::Utf8;
+    const Utf8Shape shape = ShapeOfUtf8(bytes);
+    const bool utf8 = shape.valid && shape.nonAscii && (shape.longForms || shape.onlyLatin);
+    return utf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936;
 }
 
 std::string_view TextOfContent(std::string_view bytes)
@@ -79,11 +100,6 @@ std::optional<std::string> ExactlyIn(std::string_view utf8, ContentEncoding enco
     if (Utf8FromLocal(local) != utf8)
         return std::nullopt;
     return local;
-}
-
-std::string BestFitIn(std::string_view utf8, ContentEncoding encoding)
-{
-    return encoding == ContentEncoding::Utf8 ? std::string(utf8) : LocalFromUtf8(utf8);
 }
 
 std::string Utf8Of(std::string_view text, ContentEncoding encoding)
@@ -144,6 +160,27 @@ std::string ReplaceContent(std::string_view text, std::string_view oldText, std:
     }
     result.append(text, copied);
     return result;
+}
+
+// The typed text is characters, so the file is searched for both of its forms. A file may hold
+// both (an ASCII text, or GBK bytes that read as UTF-8 too): the whole document decides then.
+std::optional<std::string> ReplacedContent(std::string_view content, std::string_view findUtf8,
+                                           std::string_view replacementUtf8)
+{
+    if (findUtf8.empty())
+        return std::nullopt;
+    const bool inUtf8 = ShapeOfUtf8(content).valid && content.find(findUtf8) != std::string_view::npos;
+    const std::optional<std::string> find936 = ExactlyIn(findUtf8, ContentEncoding::CodePage936);
+    const bool in936 = find936 && FindText(content, *find936) > 0;
+    if (!inUtf8 && !in936)
+        return std::nullopt;
+    const ContentEncoding encoding =
+        inUtf8 && in936 ? DocumentEncodingOf(content) : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
+    const std::optional<std::string> replacement = ExactlyIn(replacementUtf8, encoding);
+    if (!replacement)
+        return std::nullopt;
+    return ReplaceContent(content, encoding == ContentEncoding::Utf8 ? findUtf8 : std::string_view(*find936),
+                          *replacement, encoding);
 }
 
 } // namespace velmora

@@ -13,12 +13,16 @@ namespace velmora {
 /// How the bytes of a file are read as text.
 enum class ContentEncoding
 {
-    Utf8,        // the bytes are valid UTF-8
-    CodePage936, // anything else: code page 936, double-byte characters stepped over
+    Utf8,
+    CodePage936, // double-byte characters stepped over
 };
 
-/// UTF-8 for bytes that are valid UTF-8 (plain ASCII included), code page 936 for any other.
-ContentEncoding EncodingOf(std::string_view bytes);
+/// The encoding a whole document is read in: code page 936 unless its bytes can only, or most
+/// likely, be UTF-8.
+ContentEncoding DocumentEncodingOf(std::string_view bytes);
+
+/// The UTF-8 byte-order mark, which a UTF-8 document may begin with.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 /// The text of a file: its bytes up to the first zero byte.
 std::string_view TextOfContent(std::string_view bytes);
@@ -26,10 +30,6 @@ std::string_view TextOfContent(std::string_view bytes);
 /// A text typed in the window (UTF-8) in the given encoding, or nothing when the encoding cannot
 /// hold it exactly (then it can never be found in such a file).
 std::optional<std::string> ExactlyIn(std::string_view utf8, ContentEncoding encoding);
-
-/// A text typed in the window (UTF-8) in the given encoding; characters code page 936 lacks
-/// become what Windows writes for them.
-std::string BestFitIn(std::string_view utf8, ContentEncoding encoding);
 
 /// A text of the given encoding as UTF-8.
 std::string Utf8Of(std::string_view text, ContentEncoding encoding);
@@ -49,5 +49,12 @@ int CountContentPieces(std::string_view text, std::string_view separator, Conten
 /// case-sensitive; in code page 936 a match never starts inside a double-byte character.
 std::string ReplaceContent(std::string_view text, std::string_view oldText, std::string_view newText,
                            ContentEncoding encoding);
+
+/// A file's content with every occurrence of a typed text (UTF-8) replaced by another, both taken
+/// in the encoding in which the file holds the typed text; nothing when the file holds it in
+/// neither encoding, when the text to find is empty, or when the file's encoding cannot hold the
+/// replacement exactly.
+std::optional<std::string> ReplacedContent(std::string_view content, std::string_view findUtf8,
+                                           std::string_view replacementUtf8);
 
 } // namespace velmora

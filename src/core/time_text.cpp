@@ -87,19 +87,14 @@ public:
 
     void Skip(std::size_t bytes) { m_pos += bytes; }
 
-    // A maximal run of decimal digits; false when it is longer than maxDigits. An empty run
-    // reads as 0.
-    bool ReadNumber(int maxDigits, int& value)
+    // A run of at most maxDigits decimal digits; further digits begin the next number. An empty
+    // run reads as 0.
+    int ReadNumber(int maxDigits)
     {
-        value = 0;
-        int digits = 0;
-        while (!AtEnd() && IsDigit(m_text[m_pos])) {
-            if (++digits > maxDigits)
-                return false;
+        int value = 0;
+        for (int digits = 0; digits < maxDigits && !AtEnd() && IsDigit(m_text[m_pos]); ++digits, ++m_pos)
             value = value * 10 + (m_text[m_pos] - '0');
-            ++m_pos;
-        }
-        return true;
+        return value;
     }
 
 private:
@@ -137,9 +132,7 @@ bool ReadFields(std::string_view text, std::array<int, kFieldCount>& fields)
     TimeTextReader reader(text);
     int field = kYear;
     while (field < kFieldCount) {
-        int number = 0;
-        if (!reader.ReadNumber(kMaxDigits[static_cast<std::size_t>(field)], number))
-            return false;
+        const int number = reader.ReadNumber(kMaxDigits[static_cast<std::size_t>(field)]);
         const std::string_view next = reader.PeekCharacter();
         const int unitField = FieldOfUnit(next);
         if (unitField >= field && unitField < kFieldCount) {
@@ -224,8 +217,8 @@ Text TimeText(DateTime dateTime)
 }
 
 // Choices the pattern leaves open, made here:
-// - A number is a maximal run of ASCII digits, so a longer run (a five-digit year) fails rather
-//   than being split between two fields; an empty run is a missing number, 0.
+// - A number is a run of ASCII digits as long as its field allows, so "20190303" reads as three
+//   numbers; an empty run is a missing number, 0.
 // - At most one separator follows a number ("3日 9时" fails). The blank after the day is the
 //   ASCII space or the full-width space A1 A1, the two blanks of the program's texts.
 // - The whole text must be read: nothing may precede the year or follow the second or its unit.

@@ -294,17 +294,43 @@ TEST_F(BatchEngineTest, SplittingExpandsTheMarksFirst)
 {
     m_folder.Put("doc.txt", "~x~ `q`\r\nwords a%nb%N%s %d");
     RunIn((m_folder / "doc.txt").native(), BatchMode::Split, "txt");
-    EXPECT_EQ(m_folder.Read("“x”.TXT"), "“x”\r\n\"q\"\r\n");
+    // A document of ASCII alone is code page text: its marks expand to code page characters.
+    EXPECT_EQ(m_folder.Read("“x”.TXT"), LocalFromUtf8("“x”\r\n\"q\"\r\n"));
     EXPECT_EQ(m_folder.Read("words.TXT"), "words\r\na\r\n");
     EXPECT_EQ(m_folder.Read("b.TXT"), "b\r\n");
-    EXPECT_EQ(m_folder.Read("(空).TXT"), "(空)\r\n%d\r\n");
+    EXPECT_EQ(m_folder.Read("(空).TXT"), LocalFromUtf8("(空)\r\n%d\r\n"));
 }
 
-TEST_F(BatchEngineTest, SplittingACodePageDocumentNamesKeyFilesByItsWords)
+TEST_F(BatchEngineTest, SplittingNamesKeyFilesByTheWordsInTheDocumentsEncoding)
 {
-    m_folder.Put("doc.txt", LocalFromUtf8("水果 苹果\r\n"));
-    RunIn((m_folder / "doc.txt").native(), BatchMode::Split, "txt");
-    EXPECT_EQ(m_folder.Read("水果.TXT"), LocalFromUtf8("水果\r\n苹果\r\n"));
+    // 学习 and 小说 in GBK are valid UTF-8 as well; the key files still take their GBK names.
+    const struct
+    {
+        std::string document;
+        std::string expected;
+    } cases[] = {
+        {LocalFromUtf8("学习 小说\r\n小说\r\n"), LocalFromUtf8("学习\r\n小说\r\n")},
+        {"学习 小说\r\n小说\r\n", "学习\r\n小说\r\n"},
+        {"\xEF\xBB\xBF学习 小说\r\n小说\r\n", "学习\r\n小说\r\n"},
+    };
+    for (const auto& c : cases) {
+        const BatchFolder folder;
+        folder.Put("doc.txt", c.document);
+        RunIn((folder / "doc.txt").native(), BatchMode::Split, "txt");
+        EXPECT_EQ(Names(folder.Path()), (NameList{"doc.txt", "学习.TXT", "小说.TXT"}));
+        EXPECT_EQ(folder.Read("学习.TXT"), c.expected);
+        EXPECT_EQ(folder.Read("小说.TXT"), std::string(c.expected, c.expected.find('\n') + 1));
+    }
+}
+
+TEST_F(BatchEngineTest, SplittingADocumentGivenRelativeToTheWorkingFolderWritesBesideIt)
+{
+    m_folder.Put("doc.txt", "k a\r\n");
+    const fs::path saved = fs::current_path();
+    fs::current_path(m_folder.Path());
+    RunIn("doc.txt", BatchMode::Split, "txt");
+    fs::current_path(saved);
+    EXPECT_EQ(m_folder.Read("k.TXT"), "k\r\na\r\n");
 }
 
 TEST_F(BatchEngineTest, SplittingWritesNothingForAnEmptyOrMissingDocumentOrAnUnsafeKey)
@@ -385,6 +411,15 @@ TEST_F(BatchEngineTest, FileTimesChangeOnlyWhereTheTextParses)
     local.tm_sec = 15;
     local.tm_isdst = -1;
     EXPECT_EQ(stamps(), std::make_pair(time_t{1000000000}, std::mktime(&local)));
+
+    // Digits without separators are read as far as each field goes.
+    Run(BatchMode::FileTimes, "", "20190303", "");
+    local = std::tm{};
+    local.tm_year = 119;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_isdst = -1;
+    EXPECT_EQ(stamps(), std::make_pair(time_t{1000000000}, std::mktime(&local)));
 }
 
 TEST_F(BatchEngineTest, ReplacementIsCaseSensitiveAndKeepsFilesWithZeroBytes)
@@ -426,9 +461,17 @@ TEST_F(BatchEngineTest, ReplacementWritesTextsInEachFilesOwnEncoding)
 {
     m_folder.Put("utf8.txt", "苹果 pie");
     m_folder.Put("gbk.txt", LocalFromUtf8("苹果 pie"));
+    m_folder.Put("short-utf8.txt", "小说");
+    m_folder.Put("short-gbk.txt", LocalFromUtf8("小说")); // valid UTF-8 as well
+    m_folder.Put("latin.txt", "café");
     Run(BatchMode::ReplaceContent, "txt", "苹果", "香蕉");
     EXPECT_EQ(m_folder.Read("utf8.txt"), "香蕉 pie");
     EXPECT_EQ(m_folder.Read("gbk.txt"), LocalFromUtf8("香蕉 pie"));
+    Run(BatchMode::ReplaceContent, "txt", "小说", "故事");
+    EXPECT_EQ(m_folder.Read("short-utf8.txt"), "故事");
+    EXPECT_EQ(m_folder.Read("short-gbk.txt"), LocalFromUtf8("故事"));
+    Run(BatchMode::ReplaceContent, "txt", "café", "cafe");
+    EXPECT_EQ(m_folder.Read("latin.txt"), "cafe");
     // A text the code page cannot hold is never found in a code page file.
     m_folder.Put("gbk.txt", "\xC4\xE3?");
     Run(BatchMode::ReplaceContent, "txt", "😀", "x");

@@ -133,6 +133,7 @@ TEST_F(BatchPageTest, TheBarShowsDuringARunReachesTheEndAndHidesAfter)
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(Find<QLabel>(u"标签进度条"_s)->isHidden());
     EXPECT_EQ(bar->value(), 1000);
+    EXPECT_FALSE(bar->isTextVisible()); // a bar without a percentage
     EXPECT_FALSE(m_folder.Has("a.txt"));
 }
 

@@ -10,14 +10,35 @@
 namespace velmora {
 namespace {
 
-TEST(ContentText, ValidUtf8IsReadAsUtf8AndAnythingElseAsTheCodePage)
+struct EncodingCase
 {
-    EXPECT_EQ(EncodingOf("plain ascii"), ContentEncoding::Utf8);
-    EXPECT_EQ(EncodingOf("中文😀"), ContentEncoding::Utf8);
-    EXPECT_EQ(EncodingOf(LocalFromUtf8("中文")), ContentEncoding::CodePage936);
-    EXPECT_EQ(EncodingOf("\xC0\x80"), ContentEncoding::CodePage936);     // overlong
-    EXPECT_EQ(EncodingOf("\xED\xA0\x80"), ContentEncoding::CodePage936); // surrogate
-    EXPECT_EQ(EncodingOf("\xE4\xB8"), ContentEncoding::CodePage936);     // cut short
+    std::string bytes;
+    ContentEncoding expected;
+    const char* why;
+};
+
+TEST(ContentText, ADocumentIsReadAsTheCodePageUnlessItCanOnlyOrMostLikelyBeUtf8)
+{
+    const EncodingCase cases[] = {
+        {"plain ascii", ContentEncoding::CodePage936, "ASCII is code page text as well"},
+        {"", ContentEncoding::CodePage936, "empty"},
+        {"中文😀", ContentEncoding::Utf8, "three- and four-byte sequences"},
+        {"caf\xC3\xA9", ContentEncoding::Utf8, "accented Latin letters alone"},
+        {"\xC5\xBF", ContentEncoding::Utf8, "the last Latin letter"},
+        {"\xEF\xBB\xBF"
+         "ab",
+         ContentEncoding::Utf8, "a byte-order mark"},
+        {"\xC2\x80", ContentEncoding::CodePage936, "a two-byte character beyond the Latin letters"},
+        {"\xC2\xA0\xD0\xA1", ContentEncoding::CodePage936, "Latin and Cyrillic"},
+        {LocalFromUtf8("中文"), ContentEncoding::CodePage936, "GBK that is no UTF-8"},
+        {LocalFromUtf8("小说"), ContentEncoding::CodePage936, "GBK that is UTF-8 as well"},
+        {LocalFromUtf8("学习 小说"), ContentEncoding::CodePage936, "GBK that is UTF-8 as well"},
+        {"\xC0\x80", ContentEncoding::CodePage936, "overlong"},
+        {"\xED\xA0\x80", ContentEncoding::CodePage936, "surrogate"},
+        {"\xE4\xB8", ContentEncoding::CodePage936, "cut short"},
+    };
+    for (const EncodingCase& c : cases)
+        EXPECT_EQ(DocumentEncodingOf(c.bytes), c.expected) << c.why;
 }
 
 TEST(ContentText, ReplacementIsCaseSensitiveAndNeverStartsInsideADoubleByteCharacter)
@@ -41,10 +62,47 @@ TEST(ContentText, ACharacterAnywhereInALongAsciiTextDecidesTheEncoding)
     const std::string ascii(20, 'a');
     for (std::size_t at = 0; at <= ascii.size(); ++at) {
         SCOPED_TRACE(at);
-        EXPECT_EQ(EncodingOf(ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at)), ContentEncoding::Utf8);
-        EXPECT_EQ(EncodingOf(ascii.substr(0, at) + "\xC3" + ascii.substr(at)), ContentEncoding::CodePage936);
-        EXPECT_EQ(EncodingOf(ascii.substr(0, at) + "\x80"), ContentEncoding::CodePage936);
+        EXPECT_EQ(DocumentEncodingOf(ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at)), ContentEncoding::Utf8);
+        EXPECT_EQ(DocumentEncodingOf(ascii.substr(0, at) + "\xE4\xB8\xAD" + ascii.substr(at)), ContentEncoding::Utf8);
+        EXPECT_EQ(DocumentEncodingOf(ascii.substr(0, at) + "\xC3" + ascii.substr(at)), ContentEncoding::CodePage936);
     }
+}
+
+struct ReplaceCase
+{
+    std::string content;
+    const char* find;
+    const char* replacement;
+    std::optional<std::string> expected;
+    const char* why;
+};
+
+TEST(ContentText, ReplacementTakesTheEncodingInWhichTheFileHoldsTheText)
+{
+    const ReplaceCase cases[] = {
+        {LocalFromUtf8("小说"), "小说", "故事", LocalFromUtf8("故事"), "GBK bytes that are UTF-8 as well"},
+        {"小说", "小说", "故事", "故事", "UTF-8"},
+        {"caf\xC3\xA9 au lait", "café", "cafe", "cafe au lait", "Latin letters in UTF-8"},
+        {LocalFromUtf8("café"), "café", "cafe", "cafe", "Latin letters in GBK"},
+        {LocalFromUtf8("学习 小说"), "小说", "😀", std::nullopt, "a replacement GBK cannot hold"},
+        {"学习 小说", "小说", "😀", "学习 😀", "UTF-8 holds any replacement"},
+        {"cat", "cat", "狗", LocalFromUtf8("狗"), "ASCII alone: the code page comes first"},
+        {"中 cat", "cat", "狗", "中 狗", "found in both forms: the document decides"},
+        {"\x81"
+         "AA",
+         "A", "",
+         "\x81"
+         "A",
+         "never inside a double-byte character"},
+        {"\x81"
+         "A",
+         "A", "", std::nullopt, "only inside a double-byte character"},
+        {"nothing here", "小说", "故事", std::nullopt, "not found"},
+        {"abc", "", "x", std::nullopt, "nothing to find"},
+        {"\xC4\xE3?", "😀", "x", std::nullopt, "a text the code page cannot hold"},
+    };
+    for (const ReplaceCase& c : cases)
+        EXPECT_EQ(ReplacedContent(c.content, c.find, c.replacement), c.expected) << c.why;
 }
 
 TEST(ContentText, TextsThatTheCodePageCannotHoldAreNeverFoundInIt)
@@ -52,7 +110,6 @@ TEST(ContentText, TextsThatTheCodePageCannotHoldAreNeverFoundInIt)
     EXPECT_EQ(ExactlyIn("中", ContentEncoding::CodePage936), LocalFromUtf8("中"));
     EXPECT_EQ(ExactlyIn("😀", ContentEncoding::CodePage936), std::nullopt);
     EXPECT_EQ(ExactlyIn("😀", ContentEncoding::Utf8), "😀");
-    EXPECT_EQ(BestFitIn("a😀", ContentEncoding::CodePage936), "a?");
 }
 
 TEST(ContentText, SplittingKeepsEmptyPiecesButNoTrailingOne)

@@ -199,6 +199,13 @@ const ParseCase kParsed[] = {
     {"2019-3-3 9:14:", 2019, 3, 3, 9, 14, 0},
     {"2019-3-3 :14", 2019, 3, 3, 0, 14, 0},
     {"2019年3月3日时分秒", 2019, 3, 3, 0, 0, 0},
+    // A number has at most its field's digits (four for the year, two for the others); the
+    // digits after them begin the next number.
+    {"20190303", 2019, 3, 3, 0, 0, 0},
+    {"2019030309", 2019, 3, 3, 9, 0, 0},
+    {"20190303091424", 2019, 3, 3, 9, 14, 24},
+    {"2009-11-15 151515", 2009, 11, 15, 15, 15, 15},
+    {"12019-03-03", 1201, 9, 3, 3, 0, 0},
     // A unit character names its field; the fields skipped over are missing.
     {"2019年3月3日5秒", 2019, 3, 3, 0, 0, 5},
     {"2019年3月3日14分", 2019, 3, 3, 0, 14, 0},
@@ -253,10 +260,8 @@ const char* const kUnparseable[] = {
     "0000-01-01",
     "99年12月31日",
     "0099-12-31",
-    // Too many digits.
+    // Digits beyond a field's own begin the next field, which then misses its unit or is left over.
     "20190年1月1日",
-    "12019-03-03",
-    "20190303",
     "2019年003月3日",
     "2019年3月3日009时",
     "2019-03-03 09:14:245",
