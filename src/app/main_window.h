@@ -64,9 +64,11 @@ public:
     void SaveRunTimeAndExit();
 
 Q_SIGNALS:
-    /// The user left through an exit command, after the running time was stored.
+    /// The user left through an exit command, after the running time was stored. A batch run in
+    /// progress has been told to go no further.
     void ExitRequested();
-    /// The window was closed without storing anything.
+    /// The window was closed without storing anything. A batch run in progress has been told to
+    /// go no further.
     void Closed();
 
 protected:
@@ -83,6 +85,7 @@ private:
     void BuildMenus();
     void UseDefaultPointerOnPages();
     void CentreOnScreen();
+    void PrepareToLeave();
 
     ProgramState& m_state;
     Services m_services;
