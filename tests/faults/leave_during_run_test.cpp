@@ -171,12 +171,16 @@ TEST(LeaveDuringRun, TheExitPictureEndsTheProcessAtOnceAndMostFilesStay)
     int output[2];
     ASSERT_EQ(::pipe(output), 0);
     const std::string local = "http://127.0.0.1:1/";
-    OwnProcess window(Start({VELMORA_BATCH_RUN_WINDOW, folder.Path().native()},
-                            {"HOME=" + home.Path().native(), "XDG_RUNTIME_DIR=" + (home / "runtime").native(),
-                             "DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "VELMORA_UPDATE_URL=" + local,
-                             "VELMORA_BAIKE_URL=" + local, "VELMORA_TRANSLATE_URL=" + local,
-                             "VELMORA_CHAT_URL=http://127.0.0.1:" + std::to_string(chat.Port()) + "/"},
-                            output[1]));
+    std::vector<std::string> environment = {
+        "HOME=" + home.Path().native(),   "XDG_RUNTIME_DIR=" + (home / "runtime").native(),
+        "DISPLAY=" + display.Name(),      "QT_QPA_PLATFORM=xcb",
+        "VELMORA_UPDATE_URL=" + local,    "VELMORA_BAIKE_URL=" + local,
+        "VELMORA_TRANSLATE_URL=" + local, "VELMORA_CHAT_URL=http://127.0.0.1:" + std::to_string(chat.Port()) + "/"};
+    // Under the sanitizers: libxkbcommon-x11 copies a keymap name with strndup from a buffer that
+    // holds no zero byte after it, which is allowed but which the strict string check reports.
+    if (const char* sanitizerOptions = std::getenv("ASAN_OPTIONS"))
+        environment.push_back(std::string("ASAN_OPTIONS=") + sanitizerOptions + ":strict_string_checks=0");
+    OwnProcess window(Start({VELMORA_BATCH_RUN_WINDOW, folder.Path().native()}, environment, output[1]));
     ::close(output[1]);
     const std::optional<std::string> running = ReadLine(output[0], std::chrono::seconds(120));
     ::close(output[0]);
