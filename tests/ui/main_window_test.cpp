@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -320,13 +321,20 @@ TEST_F(BatchRunWindowTest, PageButtonsAndTypingWorkWhileARunGoesOn)
     auto* folderBox = Find<QLineEdit>(u"编辑框1"_s);
     const QString folder = folderBox->text();
     AtBarPosition(50, [&] {
+        // A second start while the run goes on does nothing.
+        PostClick(Find(u"按钮8"_s));
         PostClick(Find(u"超级按钮3"_s));
         PostKey(folderBox, Qt::Key_End);
         PostKey(folderBox, Qt::Key_X, u"x"_s);
         PostKey(folderBox, Qt::Key_Y, u"y"_s);
-        // A second start while the run goes on does nothing.
-        PostClick(Find(u"按钮8"_s));
     });
+    // A second run nested in the first would take the bar to its end and leave it to fall back.
+    bool barFellBack = false;
+    QObject::connect(Find<QProgressBar>(u"进度条1"_s), &QProgressBar::valueChanged, &window,
+                     [&barFellBack, highest = 0](int value) mutable {
+                         barFellBack = barFellBack || value < highest;
+                         highest = std::max(highest, value);
+                     });
     std::optional<int> pageDuringTheRun;
     QString textDuringTheRun;
     AtBarPosition(900, [&] {
@@ -338,8 +346,9 @@ TEST_F(BatchRunWindowTest, PageButtonsAndTypingWorkWhileARunGoesOn)
 
     EXPECT_EQ(pageDuringTheRun, MainWindow::MemoPageIndex);
     EXPECT_EQ(textDuringTheRun.toStdString(), (folder + u"xy"_s).toStdString());
-    // The run kept the inputs it started with, and went to its end.
+    // The run kept the inputs it started with, and went to its end, once.
     EXPECT_EQ(m_folder.EntryCount(), 0);
+    EXPECT_FALSE(barFellBack);
     EXPECT_TRUE(Find(u"进度条1"_s)->isHidden());
 }
 
