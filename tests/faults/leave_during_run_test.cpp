@@ -151,6 +151,12 @@ public:
     SilentServer& operator=(const SilentServer&) = delete;
     ~SilentServer() { ::close(m_fd); }
     int Port() const { return m_port; }
+    /// Whether a client has connected (the connection waits, never taken, never answered).
+    bool WasCalled() const
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
 
 private:
     int m_fd;
@@ -204,6 +210,7 @@ TEST(LeaveDuringRun, TheExitPictureEndsTheProcessAtOnceAndMostFilesStay)
     EXPECT_EQ(WEXITSTATUS(*status), 0) << "3: the run went on to its end";
     EXPECT_LT(took, std::chrono::milliseconds(2000));
 
+    EXPECT_TRUE(chat.WasCalled()) << "the chat request was not under way";
     const int left = folder.EntryCount();
     EXPECT_GT(left, kFiles / 2);
     const fs::path dataFolder = home / "Documents" / "Tarvik";
