@@ -16,6 +16,7 @@
 #include "app/picture_button.h"
 #include "app/program_icon.h"
 #include "app/settings_page.h"
+#include "app/tray_icon.h"
 #include "batch/batch_page.h"
 #include "console/console_page.h"
 #include "core/control_placement.h"
@@ -228,6 +229,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    PrepareToLeave();
     Q_EMIT Closed();
 }
 
@@ -238,6 +240,16 @@ bool MainWindow::IsPageItselfAt(const QPoint& point) const
     const QWidget* hit = m_pages->childAt(point);
     return hit == nullptr || hit == m_pages->currentWidget() || hit->parentWidget() == m_pages ||
            qobject_cast<const QLabel*>(hit) != nullptr;
+}
+
+void MainWindow::PrepareToLeave()
+{
+    // Leaving may be asked from inside a batch run, whose message pump delivers the click: the run
+    // must not go on to its end once the program is on its way out.
+    m_batchPage->StopRun();
+    // The program may end without destroying the icon, which would leave it behind on Windows.
+    if (m_trayIcon != nullptr)
+        m_trayIcon->Hide();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

@@ -64,9 +64,11 @@ public:
     void SaveRunTimeAndExit();
 
 Q_SIGNALS:
-    /// The user left through an exit command, after the running time was stored.
+    /// The user left through an exit command, after the running time was stored. A batch run in
+    /// progress has been told to go no further.
     void ExitRequested();
-    /// The window was closed without storing anything.
+    /// The window was closed without storing anything. A batch run in progress has been told to
+    /// go no further.
     void Closed();
 
 protected:
@@ -85,6 +87,7 @@ private:
     void CentreOnScreen();
     /// True when a point of the tab control falls on the current page, not on one of its controls.
     bool IsPageItselfAt(const QPoint& point) const;
+    void PrepareToLeave();
 
     ProgramState& m_state;
     Services m_services;

@@ -108,6 +108,7 @@ void MainWindow::DroppedFileRouting(const QString& path)
 
 void MainWindow::SaveRunTimeAndExit()
 {
+    PrepareToLeave();
     // Leaving goes on even when the write fails: this run's time is then lost, nothing else.
     SaveRunTime(m_services.files, SettingsFile(), m_state.schedule);
     Q_EMIT ExitRequested();

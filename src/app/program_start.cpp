@@ -6,6 +6,7 @@
 #include <QEventLoop>
 
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/skin_engine.h"
 #include "app/splash_window.h"
 #include "app/system_services_owner.h"
@@ -15,14 +16,12 @@
 namespace velmora {
 
 namespace {
-// Opens the main window and returns when the program ends with it. The window is not modal: the
-// tray icon is a window of its own, and a modal main window would block its clicks.
+// Opens the main window; the process ends with it. The window is not modal: the tray icon is a
+// window of its own, and a modal main window would block its clicks.
 void RunMainWindow(MainWindow& window)
 {
-    // The program ends when its window does, through an exit command or a close; ending the
-    // application also ends this loop and the splash window's pauses around it.
-    QObject::connect(&window, &MainWindow::ExitRequested, &window, [] { QCoreApplication::exit(0); });
-    QObject::connect(&window, &MainWindow::Closed, &window, [] { QCoreApplication::exit(0); });
+    // The program ends when its window does, through an exit command or a close.
+    EndProgramWithWindow(window);
     window.MainWindowCreated();
     window.show();
     QEventLoop untilTheProgramEnds;

@@ -26,4 +26,9 @@ void TrayIcon::Show()
     m_icon.show();
 }
 
+void TrayIcon::Hide()
+{
+    m_icon.hide();
+}
+
 } // namespace velmora

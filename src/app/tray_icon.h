@@ -16,6 +16,8 @@ public:
 
     /// Puts the icon in the notification area.
     void Show();
+    /// Takes the icon out of the notification area.
+    void Hide();
     QMenu* Menu() { return &m_menu; }
 
 Q_SIGNALS:

@@ -93,31 +93,40 @@ void SetTimesOfFiles(const BatchInputs& inputs, BatchTools& tools)
     }
 }
 
-} // namespace
+// Thrown between two items when the watcher asks the run to end; RunBatch catches it, so it never
+// leaves the engine. Unwinding releases whatever an operation holds, a new file not yet given its
+// name included, so the files stay as the items already handled left them.
+struct RunStopped
+{};
 
-NativePath FilePattern(std::string_view type)
+// Stands between the operations and the run's watcher: lets the window handle its events after each
+// item as well as after each listed file, and ends the run there when the watcher asks.
+class StoppableProgress final : public BatchProgress
 {
-    return type.empty() ? NativeFromAscii(kEveryFile) : NativeFromAscii("*.") + NativePathFromUtf8(type);
-}
+public:
+    explicit StoppableProgress(BatchProgress& watcher) : m_watcher(watcher) {}
 
-std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern,
-                                     ListedAs listedAs)
-{
-    std::vector<NativePath> files;
-    ListFolderFiles(tools.folderFiles, NativePathFromUtf8(inputs.folder), pattern, files, listedAs,
-                    [&tools] { tools.progress.PumpMessages(); });
-    return files;
-}
+    void PumpMessages() override
+    {
+        m_watcher.PumpMessages();
+        if (m_watcher.StopRequested())
+            throw RunStopped{};
+    }
 
-void RunBatch(const BatchInputs& inputs, BatchTools& tools)
+    void Progress(int k, int n) override
+    {
+        m_watcher.Progress(k, n);
+        PumpMessages();
+    }
+
+    bool StopRequested() const override { return m_watcher.StopRequested(); }
+
+private:
+    BatchProgress& m_watcher;
+};
+
+void RunMode(const BatchInputs& inputs, BatchTools& tools)
 {
-    // The run's folder stays open while the run handles its files.
-    const NativePath folder = NativePathFromUtf8(inputs.folder);
-    const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(folder);
-    // Saves killed in an earlier run left their temporary files in the folder (the document's
-    // folder when splitting).
-    tools.files.RemoveLeftoverTemporaries(
-        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder);
     switch (inputs.mode) {
     case BatchMode::RenameNumbered:
         return RenameNumbered(inputs, tools);
@@ -137,6 +146,40 @@ void RunBatch(const BatchInputs& inputs, BatchTools& tools)
         return SetTimesOfFiles(inputs, tools);
     case BatchMode::ReplaceContent:
         return ReplaceInFiles(inputs, tools);
+    }
+}
+
+} // namespace
+
+NativePath FilePattern(std::string_view type)
+{
+    return type.empty() ? NativeFromAscii(kEveryFile) : NativeFromAscii("*.") + NativePathFromUtf8(type);
+}
+
+std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern,
+                                     ListedAs listedAs)
+{
+    std::vector<NativePath> files;
+    ListFolderFiles(tools.folderFiles, NativePathFromUtf8(inputs.folder), pattern, files, listedAs,
+                    [&tools] { tools.progress.PumpMessages(); });
+    return files;
+}
+
+void RunBatch(const BatchInputs& inputs, BatchTools& tools)
+{
+    StoppableProgress progress(tools.progress);
+    BatchTools stoppable{tools.files, tools.folderFiles, progress};
+    // The run's folder stays open while the run handles its files.
+    const NativePath folder = NativePathFromUtf8(inputs.folder);
+    const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(folder);
+    // Saves killed in an earlier run left their temporary files in the folder (the document's
+    // folder when splitting).
+    tools.files.RemoveLeftoverTemporaries(
+        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder);
+    try {
+        RunMode(inputs, stoppable);
+    } catch (const RunStopped&) {
+        // Ended between two items, as the watcher asked.
     }
 }
 

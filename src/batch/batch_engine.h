@@ -37,15 +37,19 @@ struct BatchInputs
     std::string fourth;
 };
 
-/// Whoever watches a run: the window keeps itself usable and shows the progress.
+/// Whoever watches a run: the window keeps itself usable, shows the progress and may end the run.
 class BatchProgress
 {
 public:
     virtual ~BatchProgress() = default;
-    /// Runs after each listed file, so that the window stays usable during a long listing.
+    /// Runs after each listed file and after each handled item, so that the window stays usable
+    /// during the whole run.
     virtual void PumpMessages() = 0;
     /// The k-th of n items (k from 1) has been handled.
     virtual void Progress(int k, int n) = 0;
+    /// Asked after each PumpMessages: true ends the run there, between two items, before it
+    /// touches another file.
+    virtual bool StopRequested() const { return false; }
 };
 
 /// What a run works with: whole files are read and folders made through files, everything
@@ -58,7 +62,8 @@ struct BatchTools
 };
 
 /// Runs the operation of inputs.mode over the folder's files. Nothing is reported: a file that
-/// cannot be handled is passed over and the run goes on.
+/// cannot be handled is passed over and the run goes on. The run ends early, between two items,
+/// once tools.progress asks for it.
 void RunBatch(const BatchInputs& inputs, BatchTools& tools);
 
 /// Lists the files of the run's folder for an operation, keeping the window usable meanwhile.

@@ -158,12 +158,20 @@ void BatchPage::Run()
 
     BarProgress progress(m_progressBar);
     BatchTools tools{m_files, m_folderFiles, progress};
+    m_runProgress = &progress;
     RunBatch(inputs, tools);
+    m_runProgress = nullptr;
 
     if (inputs.mode == BatchMode::Merge)
         m_thirdBox->clear();
     ShowProgressRow(false);
     m_running = false;
+}
+
+void BatchPage::StopRun()
+{
+    if (m_runProgress != nullptr)
+        m_runProgress->RequestStop();
 }
 
 } // namespace velmora

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace velmora {
 
+class BarProgress;
 struct BatchInputs;
 
 /// Page 1: the form of the batch file operations. The mode list relabels the four input rows;
@@ -35,8 +36,11 @@ public:
     void HideProgress();
 
     /// Runs the selected operation with the boxes as they are now; does nothing while a run is
-    /// going on.
+    /// going on. The window stays usable during the run.
     void Run();
+    /// Ends a run in progress between two files, before it touches another; nothing when no run
+    /// is going on.
+    void StopRun();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,6 +57,8 @@ private:
     /// The file the dialog gave when it was last confirmed; a cancelled dialog gives it again.
     std::filesystem::path m_lastChosenFile;
     bool m_running = false;
+    /// The watcher of the run in progress, which can end it; null between runs.
+    BarProgress* m_runProgress = nullptr;
 
     QComboBox* m_modeList;
     QLabel* m_folderLabel;

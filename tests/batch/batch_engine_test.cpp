@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <sys/resource.h>
 #include <utility>
@@ -114,7 +115,8 @@ TEST_F(BatchEngineTest, RenamingNumbersTheMatchingFilesInListingOrder)
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(m_folder.Read("p" + std::to_string(k + 1) + ".txt"), order[k]);
     EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
-    EXPECT_EQ(m_progress.pumps, 3);
+    // The window is given its events after each listed file and after each renamed one.
+    EXPECT_EQ(m_progress.pumps, 6);
 }
 
 // Saves killed in an earlier run left their temporary files in the folder; any run removes
@@ -476,6 +478,104 @@ TEST_F(BatchEngineTest, ReplacementWritesTextsInEachFilesOwnEncoding)
     m_folder.Put("gbk.txt", "\xC4\xE3?");
     Run(BatchMode::ReplaceContent, "txt", "😀", "x");
     EXPECT_EQ(m_folder.Read("gbk.txt"), "\xC4\xE3?");
+}
+
+// Asks the run to end once it has reported a number of updates.
+class StoppingProgress final : public BatchProgress
+{
+public:
+    explicit StoppingProgress(int stopAfter) : m_stopAfter(stopAfter) {}
+    void PumpMessages() override {}
+    void Progress(int /*k*/, int /*n*/) override { ++updates; }
+    bool StopRequested() const override { return updates >= m_stopAfter; }
+
+    int updates = 0;
+
+private:
+    int m_stopAfter;
+};
+
+TEST_F(BatchEngineTest, AStopEndsEveryModeBetweenTwoFilesAndTouchesNoFurtherOne)
+{
+    constexpr int kFiles = 10;
+    constexpr std::time_t kOldStamp = 1000000000;
+    const auto count = [this](const fs::path& folder, const std::function<bool(const std::string&)>& changed) {
+        const std::vector<std::string> names = Names(folder);
+        return static_cast<int>(std::count_if(names.begin(), names.end(), changed));
+    };
+    struct Case
+    {
+        const char* name;
+        BatchMode mode;
+        std::string type, third, fourth;
+        int stopAfter; // updates
+        int changed;   // files made, renamed, moved, deleted or rewritten
+        std::function<int()> countChanged;
+        int untouched; // of the folder's files
+        std::size_t namesAfter;
+    };
+    const Case cases[] = {
+        {"delete", BatchMode::Delete, "txt", "", "", 3, 3,
+         [&] { return kFiles - count(m_folder.Path(), [](const std::string&) { return true; }); }, 7, 7},
+        {"rename", BatchMode::RenameNumbered, "txt", "p", "", 3, 3,
+         [&] { return count(m_folder.Path(), [](const std::string& n) { return n[0] == 'p'; }); }, 7, 10},
+        {"extension", BatchMode::NewExtension, "txt", "md", "", 3, 3,
+         [&] { return count(m_folder.Path(), [](const std::string& n) { return n.ends_with(".md"); }); }, 7, 10},
+        {"generate", BatchMode::Generate, "gen", "10", "new", 3, 3,
+         [&] { return count(m_folder.Path(), [](const std::string& n) { return n.ends_with(".gen"); }); }, 10, 13},
+        {"replace", BatchMode::ReplaceContent, "txt", "old", "new", 3, 3,
+         [&] { return count(m_folder.Path(), [&](const std::string& n) { return m_folder.Read(n) == "new"; }); }, 7,
+         10},
+        {"times", BatchMode::FileTimes, "", "2009-11-15 15:15:15", "", 3, 3,
+         [&] {
+             return count(m_folder.Path(),
+                          [&](const std::string& n) { return m_folder.Stamps(n).second != kOldStamp; });
+         },
+         7, 10},
+        // Two updates per file: the sixth follows the third move.
+        {"sort", BatchMode::SortByExtension, "", "", "", 6, 3,
+         [&] { return static_cast<int>(Names(m_folder / ".txt").size()); }, 7, 8},
+        // The summary is written only at the end: a stopped merge leaves the old one, here none,
+        // and no half-made new one.
+        {"merge", BatchMode::Merge, "txt", "", "", 3, 0, [] { return 0; }, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_folder.Path());
+        fs::create_directory(m_folder.Path());
+        std::vector<std::string> before;
+        for (int file = 0; file < kFiles; ++file) {
+            const std::string name = "f" + std::to_string(file) + ".txt";
+            m_folder.Put(name, "old");
+            m_folder.SetStamps(name, kOldStamp, kOldStamp);
+            before.push_back(name);
+        }
+
+        StoppingProgress progress(c.stopAfter);
+        BatchTools tools{m_files, m_folderFiles, progress};
+        RunBatch(BatchInputs{c.mode, m_folder.Path().native(), c.type, c.third, c.fourth}, tools);
+
+        EXPECT_EQ(progress.updates, c.stopAfter);
+        EXPECT_EQ(c.countChanged(), c.changed);
+        EXPECT_EQ(count(m_folder.Path(),
+                        [&](const std::string& n) {
+                            return std::find(before.begin(), before.end(), n) != before.end() &&
+                                   m_folder.Read(n) == "old" && m_folder.Stamps(n).second == kOldStamp;
+                        }),
+                  c.untouched);
+        EXPECT_EQ(Names().size(), c.namesAfter);
+    }
+}
+
+TEST_F(BatchEngineTest, AStopDuringTheListingTouchesNothing)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        m_folder.Put(name, name);
+    StoppingProgress progress(0);
+    BatchTools tools{m_files, m_folderFiles, progress};
+    RunBatch(BatchInputs{BatchMode::Delete, m_folder.Path().native(), "txt", "", ""}, tools);
+    EXPECT_EQ(progress.updates, 0);
+    EXPECT_EQ(Names(), (NameList{"a.txt", "b.txt", "c.txt"}));
 }
 
 } // namespace

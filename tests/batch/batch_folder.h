@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,23 @@ public:
     }
 
     bool Has(const std::string& name) const { return std::filesystem::exists(m_path / name); }
+
+    /// Makes count empty files, f0.txt to f(count - 1).txt, quickly.
+    void PutEmptyFiles(int count) const
+    {
+        for (int file = 0; file < count; ++file) {
+            const int fd = ::open((m_path / ("f" + std::to_string(file) + ".txt")).c_str(), O_CREAT | O_WRONLY, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+    }
+
+    /// How many entries the folder holds.
+    int EntryCount() const
+    {
+        const std::filesystem::directory_iterator entries(m_path);
+        return static_cast<int>(std::distance(begin(entries), end(entries)));
+    }
 
 private:
     std::filesystem::path m_path;

@@ -1,15 +1,19 @@
 #include "app/main_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tray_icon.h"
+#include "batch/batch_folder.h"
 #include "core/qt_text.h"
 #include "core/update_page.h"
 #include "fakes/fake_services.h"
@@ -273,6 +278,150 @@ TEST_F(MainWindowTest, RightClicksOnThePythonPagesControlsShowNoPyMenu)
         EXPECT_EQ(menu->isVisible(), name == u"标签5"_s) << name.toStdString();
         menu->hide();
     }
+}
+
+// A batch run over many files on the real disk, with input arriving as it does from the window
+// system: queued, so that only a run that handles events while it goes sees it before its end.
+class BatchRunWindowTest : public MainWindowTest
+{
+protected:
+    static constexpr int kFiles = 10000;
+
+    BatchRunWindowTest() { m_folder.PutEmptyFiles(kFiles); }
+
+    // Shows the window with the deletion of the folder's .txt files set up on the batch page.
+    MainWindow& DeletionWindow()
+    {
+        MainWindow& window = Window();
+        window.show();
+        window.ShowPage(MainWindow::BatchPageIndex);
+        auto* modes = Find<QComboBox>(u"组合框1"_s);
+        modes->setCurrentIndex(3);
+        Q_EMIT modes->activated(3);
+        Find<QLineEdit>(u"编辑框1"_s)->setText(FromNativePath(m_folder.Path().native()));
+        Find<QLineEdit>(u"编辑框2"_s)->setText(u"txt"_s);
+        return window;
+    }
+
+    // Calls act once, when the bar first reaches position.
+    void AtBarPosition(int position, std::function<void()> act)
+    {
+        auto* bar = Find<QProgressBar>(u"进度条1"_s);
+        QObject::connect(bar, &QProgressBar::valueChanged, bar,
+                         [position, act = std::move(act), done = false](int value) mutable {
+                             if (done || value < position)
+                                 return;
+                             done = true;
+                             act();
+                         });
+    }
+
+    // Starts the run; returns when it has ended.
+    void Confirm() { QTest::mouseClick(Find(u"按钮8"_s), Qt::LeftButton); }
+
+    static void PostClick(QWidget* widget)
+    {
+        const QPointF centre = QRectF(widget->rect()).center();
+        const QPointF global = widget->mapToGlobal(centre);
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+
+    static void PostKey(QWidget* widget, Qt::Key key, const QString& text = {})
+    {
+        QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+
+    BatchFolder m_folder;
+};
+
+TEST_F(BatchRunWindowTest, LeavingDuringARunEndsItBetweenTwoFilesAndTouchesNoFurtherOne)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(MainWindow&)> leave;
+        bool storesRunTime;
+    };
+    const Way ways[] = {
+        {"图形按钮2", [](MainWindow& window) { PostClick(window.findChild<QWidget*>(u"图形按钮2"_s)); }, true},
+        {"图形按钮3", [](MainWindow& window) { PostClick(window.findChild<QWidget*>(u"图形按钮3"_s)); }, true},
+        {"退出软件",
+         [](MainWindow& window) {
+             QMetaObject::invokeMethod(window.findChild<TrayIcon*>()->Menu()->actions().at(1), &QAction::trigger,
+                                       Qt::QueuedConnection);
+         },
+         true},
+        {"Esc", [](MainWindow& window) { PostKey(&window, Qt::Key_Escape); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        m_folder.PutEmptyFiles(kFiles);
+        m_window.reset();
+        MainWindow& window = DeletionWindow();
+        std::optional<int> filesWhenLeaving;
+        int leaves = 0;
+        const auto leaving = [&] {
+            ++leaves;
+            filesWhenLeaving = m_folder.EntryCount();
+        };
+        QObject::connect(&window, &MainWindow::ExitRequested, &window, leaving);
+        QObject::connect(&window, &MainWindow::Closed, &window, leaving);
+        AtBarPosition(50, [&] { way.leave(window); });
+
+        Confirm();
+
+        EXPECT_EQ(leaves, 1);
+        ASSERT_TRUE(filesWhenLeaving);
+        EXPECT_GT(*filesWhenLeaving, kFiles / 2);
+        EXPECT_LT(*filesWhenLeaving, kFiles);
+        // The run ended where it was when the window heard the request.
+        EXPECT_EQ(m_folder.EntryCount(), *filesWhenLeaving);
+        EXPECT_TRUE(Find(u"进度条1"_s)->isHidden());
+        // The clock may have ticked during the run, so any count will do.
+        EXPECT_EQ(ReadBytes(SettingsPath()).find(LocalFromUtf8("启动时间=")) != std::string::npos, way.storesRunTime);
+        fs::remove(SettingsPath());
+    }
+}
+
+TEST_F(BatchRunWindowTest, PageButtonsAndTypingWorkWhileARunGoesOn)
+{
+    MainWindow& window = DeletionWindow();
+    auto* folderBox = Find<QLineEdit>(u"编辑框1"_s);
+    const QString folder = folderBox->text();
+    AtBarPosition(50, [&] {
+        // A second start while the run goes on does nothing.
+        PostClick(Find(u"按钮8"_s));
+        PostClick(Find(u"超级按钮3"_s));
+        PostKey(folderBox, Qt::Key_End);
+        PostKey(folderBox, Qt::Key_X, u"x"_s);
+        PostKey(folderBox, Qt::Key_Y, u"y"_s);
+    });
+    // A second run nested in the first would take the bar to its end and leave it to fall back.
+    bool barFellBack = false;
+    QObject::connect(Find<QProgressBar>(u"进度条1"_s), &QProgressBar::valueChanged, &window,
+                     [&barFellBack, highest = 0](int value) mutable {
+                         barFellBack = barFellBack || value < highest;
+                         highest = std::max(highest, value);
+                     });
+    std::optional<int> pageDuringTheRun;
+    QString textDuringTheRun;
+    AtBarPosition(900, [&] {
+        pageDuringTheRun = window.CurrentPage();
+        textDuringTheRun = folderBox->text();
+    });
+
+    Confirm();
+
+    EXPECT_EQ(pageDuringTheRun, MainWindow::MemoPageIndex);
+    EXPECT_EQ(textDuringTheRun.toStdString(), (folder + u"xy"_s).toStdString());
+    // The run kept the inputs it started with, and went to its end, once.
+    EXPECT_EQ(m_folder.EntryCount(), 0);
+    EXPECT_FALSE(barFellBack);
+    EXPECT_TRUE(Find(u"进度条1"_s)->isHidden());
 }
 
 // Routes a drop the way the window does when files are let go over its pages.
