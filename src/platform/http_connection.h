@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ struct HttpExchangeRequest
     std::vector<std::pair<std::string, std::string>> headers;
     /// Sent as the request body when not empty.
     std::string body;
+    /// Redirects are followed when set, except one from HTTPS to plain HTTP, which ends the
+    /// exchange as a failure.
     bool followRedirects = true;
 };
 
@@ -26,7 +29,8 @@ struct HttpExchangeRequest
 struct HttpExchangeAnswer
 {
     std::string body;
-    /// The header lines of the final response, each ending in "\r\n", without the status line.
+    /// The header lines of the final response, each ending in "\r\n" whatever the server ended it
+    /// with, without the status line.
     std::string headerBlock;
     /// The HTTP status code; 0 when no answer came.
     int status = 0;
@@ -40,6 +44,9 @@ class HttpConnection
 public:
     /// Time-out of a fresh connection, in milliseconds.
     static constexpr long kDefaultTimeoutMs = 60000;
+    /// The most one exchange collects, body and header lines together: an answer that goes past
+    /// it ends the exchange as a failure. The largest real answer is well under 2 MB.
+    static constexpr std::size_t kMaxAnswerBytes = 32 * 1024 * 1024;
 
     virtual ~HttpConnection() = default;
     /// The longest any later exchange may take, from its start to its last byte.

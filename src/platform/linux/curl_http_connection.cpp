@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -58,23 +60,68 @@ bool HasHeader(const HttpExchangeRequest& request, std::string_view name)
     return false;
 }
 
-size_t CollectBody(char* data, size_t size, size_t count, void* answer)
+/// What one exchange collects, kept within HttpConnection::kMaxAnswerBytes.
+struct Collected
 {
-    static_cast<HttpExchangeAnswer*>(answer)->body.append(data, size * count);
-    return size * count;
+    HttpExchangeAnswer answer;
+
+    /// Appends to part unless the answer would pass the bound; false ends the transfer.
+    bool Append(std::string& part, std::string_view bytes)
+    {
+        const std::size_t kept = answer.body.size() + answer.headerBlock.size();
+        if (bytes.size() > HttpConnection::kMaxAnswerBytes - kept)
+            return false;
+        // Plain doubling would take up to twice the bound while the old buffer is still held.
+        if (part.size() + bytes.size() > part.capacity())
+            part.reserve(std::min(std::max(part.capacity() * 2, part.size() + bytes.size()),
+                                  HttpConnection::kMaxAnswerBytes - kept + part.size()));
+        part.append(bytes);
+        return true;
+    }
+};
+
+// These are called from libcurl's C code, so nothing may be thrown out of them: a count other
+// than the one given ends the transfer as a failure.
+size_t CollectBody(char* data, size_t size, size_t count, void* collected)
+{
+    try {
+        auto* into = static_cast<Collected*>(collected);
+        return into->Append(into->answer.body, {data, size * count}) ? size * count : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
-size_t CollectHeaderLine(char* data, size_t size, size_t count, void* answer)
+size_t CollectHeaderLine(char* data, size_t size, size_t count, void* collected)
 {
-    auto& headerBlock = static_cast<HttpExchangeAnswer*>(answer)->headerBlock;
-    const std::string_view line(data, size * count);
-    // Every status line begins a new response (a redirect, a proxy's answer to CONNECT, an
-    // interim 100): only the final response's headers are kept.
-    if (line.starts_with("HTTP/"))
-        headerBlock.clear();
-    else if (line != "\r\n" && line != "\n")
-        headerBlock.append(line);
-    return size * count;
+    try {
+        auto* into = static_cast<Collected*>(collected);
+        std::string_view line(data, size * count);
+        // Every status line begins a new response (a redirect, a proxy's answer to CONNECT, an
+        // interim 100): only the final response's headers are kept.
+        if (line.starts_with("HTTP/")) {
+            into->answer.headerBlock.clear();
+            return size * count;
+        }
+        // Servers may end lines with a bare LF; the block handed on always uses CR LF.
+        if (line.ends_with('\n'))
+            line.remove_suffix(1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty())
+            return size * count;
+        const bool kept =
+            into->Append(into->answer.headerBlock, line) && into->Append(into->answer.headerBlock, "\r\n");
+        return kept ? size * count : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool IsHttps(std::string_view url)
+{
+    constexpr std::string_view kScheme = "https://";
+    return url.size() >= kScheme.size() && SameNameIgnoringCase(url.substr(0, kScheme.size()), kScheme);
 }
 
 // As many as the platform's own request object follows.
@@ -125,11 +172,12 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
             return {};
     }
 
-    HttpExchangeAnswer answer;
+    Collected collected;
     m_curl.easySetopt(curl, CURLOPT_URL, request.url.c_str());
-    // Web addresses only: a configured address never reads local files or other protocols.
+    // Web addresses only: a configured address never reads local files or other protocols. Once
+    // on HTTPS, a redirect never leads back to clear text.
     m_curl.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
     m_curl.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     m_curl.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     m_curl.easySetopt(curl, CURLOPT_TIMEOUT_MS, m_timeoutMs);
@@ -141,10 +189,12 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
     m_curl.easySetopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* authorities = std::getenv("VELMORA_CA_BUNDLE"); authorities != nullptr && *authorities != '\0')
+        m_curl.easySetopt(curl, CURLOPT_CAINFO, authorities);
     m_curl.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &answer);
+    m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &collected);
     m_curl.easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
-    m_curl.easySetopt(curl, CURLOPT_HEADERDATA, &answer);
+    m_curl.easySetopt(curl, CURLOPT_HEADERDATA, &collected);
     m_curl.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     m_curl.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &ContinueUnlessAborted);
     m_curl.easySetopt(curl, CURLOPT_XFERINFODATA, &m_aborted);
@@ -165,8 +215,8 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
         return {};
     long status = 0;
     m_curl.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    answer.status = static_cast<int>(status);
-    return answer;
+    collected.answer.status = static_cast<int>(status);
+    return std::move(collected.answer);
 }
 
 } // namespace
