@@ -45,6 +45,33 @@ TEST(CodePage, ReadsCodePage936BackToUnicode)
     EXPECT_EQ(Utf8FromLocal(""), "");
 }
 
+TEST(CodePage, ReadsBytesThatFormNoCharacterAsWindowsDoes)
+{
+    struct Case
+    {
+        std::string local;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"\x80\xFF", u"\u20AC\uF8F5"}, // single bytes of their own
+        {"a\xB0", u"a?"},              // a lead byte at the end
+        {"\xB0"
+         "1b",
+         u"?b"},                                                 // lead and trail are one character even when none
+        {std::string("\xB0\0c", 3), std::u16string(u"?\0c", 3)}, // a zero byte is never a trail byte
+        {"\x81\x7F\xB0\xD9", u"?百"},                            // a pair the code page leaves empty
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16FromLocal(c.local), c.utf16) << Utf8FromLocal(c.local);
+}
+
+TEST(CodePage, HalfWidthFormsWithoutABestFitBecomeQuestionMarks)
+{
+    // ICU's fallbacks would write ESC, CAN, SUB, EM and TAB for them.
+    EXPECT_EQ(LocalFromUtf16(u"a\uFFE9\uFFEA\uFFEB\uFFEC\uFFEEb"), "a?????b");
+    EXPECT_EQ(LocalFromUtf16(u"\uFFE9\u00B2"), "?2"); // other best fits stay
+}
+
 TEST(CodePage, RoundTripsEveryCharacterTheCodePageHas)
 {
     const std::u16string text = u"定时关机 批量操作 备忘笔记 ．１２３ａｂｃ　天时分秒年月日";
