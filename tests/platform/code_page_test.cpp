@@ -20,9 +20,10 @@ const CodePageCase kUtf8ToLocal[] = {
     {"abc", "abc"},
     {"百度", "\xB0\xD9\xB6\xC8"},
     {"启动项", "\xC6\xF4\xB6\xAF\xCF\xEE"},
-    {"\xE2\x82\xAC", "\x80"}, // the euro sign has a single byte of its own
-    {"\xC2\xB2", "2"},        // best fit: superscript two
-    {"\xE0\xB8\x81x", "?x"},  // a Thai letter the code page lacks
+    {"\xE2\x82\xAC", "\x80"},    // the euro sign has a single byte of its own
+    {"\xC2\xB2", "2"},           // best fit: superscript two
+    {"\xE0\xB8\x81x", "?x"},     // a Thai letter the code page lacks
+    {"\xF0\x9F\x98\x80x", "?x"}, // one '?' for a character beyond the Basic Multilingual Plane
     {"a\xFF"
      "b",
      "a?b"},                                          // malformed UTF-8
