@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct HttpExchangeRequest
     bool followRedirects = true;
 };
 
+/// The most one exchange collects, body and header lines together: an answer that goes past it
+/// ends the exchange as a failure. The largest real answer is well under 2 MB.
+inline constexpr std::size_t kMaxHttpAnswerBytes = 32 * 1024 * 1024;
+
 /// What came back. A failed exchange (no answer, time-out, refused certificate) leaves it empty.
 struct HttpExchangeAnswer
 {
@@ -34,6 +39,11 @@ struct HttpExchangeAnswer
     std::string headerBlock;
     /// The HTTP status code; 0 when no answer came.
     int status = 0;
+
+    /// Appends bytes to body or headerBlock (part) unless the two together would pass
+    /// kMaxHttpAnswerBytes; false then, and nothing is appended. Never holds much more memory
+    /// than the bound, also while a part grows.
+    bool AppendWithinBound(std::string HttpExchangeAnswer::*part, std::string_view bytes);
 };
 
 /// A reusable connection to web servers: settings made on it and open connections carry over
@@ -44,9 +54,6 @@ class HttpConnection
 public:
     /// Time-out of a fresh connection, in milliseconds.
     static constexpr long kDefaultTimeoutMs = 60000;
-    /// The most one exchange collects, body and header lines together: an answer that goes past
-    /// it ends the exchange as a failure. The largest real answer is well under 2 MB.
-    static constexpr std::size_t kMaxAnswerBytes = 32 * 1024 * 1024;
 
     virtual ~HttpConnection() = default;
     /// The longest any later exchange may take, from its start to its last byte.

@@ -133,7 +133,7 @@ TEST(NetworkFaults, ARedirectLoopEndsAsNoAnswer)
 
 TEST(NetworkFaults, AnAnswerWithinTheBoundArrivesWhole)
 {
-    const std::string big(HttpConnection::kMaxAnswerBytes - 1024, 'x');
+    const std::string big(kMaxHttpAnswerBytes - 1024, 'x');
     LocalHttpServer server(
         [&big](const ReceivedRequest&) -> std::optional<std::string> { return HttpResponse(200, big); });
     WebRequestArgs args;
@@ -145,7 +145,7 @@ TEST(NetworkFaults, AnAnswerWithinTheBoundArrivesWhole)
 
 TEST(NetworkFaults, AnAnswerPastTheBoundIsNoAnswer)
 {
-    const std::string big(HttpConnection::kMaxAnswerBytes + 1, 'x');
+    const std::string big(kMaxHttpAnswerBytes + 1, 'x');
     LocalHttpServer server([&big](const ReceivedRequest&) -> std::optional<std::string> {
         return HttpResponse(200, big, {"Set-Cookie: big=1"});
     });

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -60,47 +59,27 @@ bool HasHeader(const HttpExchangeRequest& request, std::string_view name)
     return false;
 }
 
-/// What one exchange collects, kept within HttpConnection::kMaxAnswerBytes.
-struct Collected
-{
-    HttpExchangeAnswer answer;
-
-    /// Appends to part unless the answer would pass the bound; false ends the transfer.
-    bool Append(std::string& part, std::string_view bytes)
-    {
-        const std::size_t kept = answer.body.size() + answer.headerBlock.size();
-        if (bytes.size() > HttpConnection::kMaxAnswerBytes - kept)
-            return false;
-        // Plain doubling would take up to twice the bound while the old buffer is still held.
-        if (part.size() + bytes.size() > part.capacity())
-            part.reserve(std::min(std::max(part.capacity() * 2, part.size() + bytes.size()),
-                                  HttpConnection::kMaxAnswerBytes - kept + part.size()));
-        part.append(bytes);
-        return true;
-    }
-};
-
 // These are called from libcurl's C code, so nothing may be thrown out of them: a count other
 // than the one given ends the transfer as a failure.
-size_t CollectBody(char* data, size_t size, size_t count, void* collected)
+size_t CollectBody(char* data, size_t size, size_t count, void* answer)
 {
     try {
-        auto* into = static_cast<Collected*>(collected);
-        return into->Append(into->answer.body, {data, size * count}) ? size * count : 0;
+        auto* into = static_cast<HttpExchangeAnswer*>(answer);
+        return into->AppendWithinBound(&HttpExchangeAnswer::body, {data, size * count}) ? size * count : 0;
     } catch (...) {
         return 0;
     }
 }
 
-size_t CollectHeaderLine(char* data, size_t size, size_t count, void* collected)
+size_t CollectHeaderLine(char* data, size_t size, size_t count, void* answer)
 {
     try {
-        auto* into = static_cast<Collected*>(collected);
+        auto* into = static_cast<HttpExchangeAnswer*>(answer);
         std::string_view line(data, size * count);
         // Every status line begins a new response (a redirect, a proxy's answer to CONNECT, an
         // interim 100): only the final response's headers are kept.
         if (line.starts_with("HTTP/")) {
-            into->answer.headerBlock.clear();
+            into->headerBlock.clear();
             return size * count;
         }
         // Servers may end lines with a bare LF; the block handed on always uses CR LF.
@@ -110,9 +89,7 @@ size_t CollectHeaderLine(char* data, size_t size, size_t count, void* collected)
             line.remove_suffix(1);
         if (line.empty())
             return size * count;
-        const bool kept =
-            into->Append(into->answer.headerBlock, line) && into->Append(into->answer.headerBlock, "\r\n");
-        return kept ? size * count : 0;
+        return into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, std::string(line) + "\r\n") ? size * count : 0;
     } catch (...) {
         return 0;
     }
@@ -172,7 +149,7 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
             return {};
     }
 
-    Collected collected;
+    HttpExchangeAnswer answer;
     m_curl.easySetopt(curl, CURLOPT_URL, request.url.c_str());
     // Web addresses only: a configured address never reads local files or other protocols. Once
     // on HTTPS, a redirect never leads back to clear text.
@@ -192,9 +169,9 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
     if (const char* authorities = std::getenv("VELMORA_CA_BUNDLE"); authorities != nullptr && *authorities != '\0')
         m_curl.easySetopt(curl, CURLOPT_CAINFO, authorities);
     m_curl.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &collected);
+    m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &answer);
     m_curl.easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
-    m_curl.easySetopt(curl, CURLOPT_HEADERDATA, &collected);
+    m_curl.easySetopt(curl, CURLOPT_HEADERDATA, &answer);
     m_curl.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     m_curl.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &ContinueUnlessAborted);
     m_curl.easySetopt(curl, CURLOPT_XFERINFODATA, &m_aborted);
@@ -215,8 +192,8 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
         return {};
     long status = 0;
     m_curl.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    collected.answer.status = static_cast<int>(status);
-    return std::move(collected.answer);
+    answer.status = static_cast<int>(status);
+    return answer;
 }
 
 } // namespace

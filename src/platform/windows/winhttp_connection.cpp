@@ -1,12 +1,16 @@
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
-// windows.h first: winhttp.h builds on its types.
+// windows.h first: winhttp.h and wincrypt.h build on its types.
 // clang-format off
 #include <windows.h>
+#include <wincrypt.h>
 #include <winhttp.h>
 // clang-format on
 
@@ -18,6 +22,7 @@ namespace {
 
 // Header text is taken byte for byte: each byte is the UTF-16 unit of the same value.
 constexpr unsigned kLatin1 = 28591;
+constexpr unsigned kCodePage936 = 936;
 
 struct InternetCloser
 {
@@ -81,6 +86,48 @@ std::string HeaderBlock(HINTERNET request)
     return block;
 }
 
+bool IsProxyAuthorization(std::string_view name)
+{
+    return CompareStringOrdinal(Wide(name).c_str(), -1, L"Proxy-Authorization", -1, TRUE) == CSTR_EQUAL;
+}
+
+/// The user name and password of a "Basic <base64 of user:password>" value; nothing for another
+/// value.
+std::optional<std::pair<std::wstring, std::wstring>> BasicCredentials(std::string_view value)
+{
+    constexpr std::string_view kBasic = "Basic ";
+    if (!value.starts_with(kBasic))
+        return std::nullopt;
+    const std::string encoded(value.substr(kBasic.size()));
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(encoded.c_str(), 0, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr))
+        return std::nullopt;
+    std::string decoded(size, '\0');
+    if (!CryptStringToBinaryA(encoded.c_str(), 0, CRYPT_STRING_BASE64, reinterpret_cast<BYTE*>(decoded.data()), &size,
+                              nullptr, nullptr))
+        return std::nullopt;
+    decoded.resize(size);
+    const std::size_t colon = decoded.find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    return std::pair{Wide(decoded.substr(0, colon), kCodePage936), Wide(decoded.substr(colon + 1), kCodePage936)};
+}
+
+/// Hands proxy credentials to WinHTTP, which gives them to the proxy alone (also on the CONNECT
+/// of an HTTPS tunnel) and never to the server behind it.
+bool SetProxyCredentials(HINTERNET exchange, std::string_view authorization)
+{
+    const auto credentials = BasicCredentials(authorization);
+    if (!credentials)
+        return true; // nothing the proxy could be given; the server must not see it either
+    auto [user, password] = *credentials;
+    return WinHttpSetOption(exchange, WINHTTP_OPTION_PROXY_USERNAME, user.data(), static_cast<DWORD>(user.size())) &&
+           WinHttpSetOption(exchange, WINHTTP_OPTION_PROXY_PASSWORD, password.data(),
+                            static_cast<DWORD>(password.size())) &&
+           WinHttpSetCredentials(exchange, WINHTTP_AUTH_TARGET_PROXY, WINHTTP_AUTH_SCHEME_BASIC, user.c_str(),
+                                 password.c_str(), nullptr);
+}
+
 class WinHttpConnection final : public HttpConnection
 {
 public:
@@ -105,20 +152,33 @@ public:
         if (!exchange || !Prepare(exchange.get(), request))
             return {};
         {
-            // From here on Abort can end the exchange by closing its handle.
+            // From here on Abort and the deadline can end the exchange by closing its handle.
             const std::lock_guard lock(m_mutex);
             if (m_aborted)
                 return {};
             m_current = exchange.get();
+            m_currentClosed = false;
         }
+        // WinHTTP's own time-outs bound each phase alone; a server that sends a byte now and
+        // then would keep the exchange going far beyond them.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs);
+        std::thread watchdog([this, deadline] {
+            std::unique_lock lock(m_mutex);
+            if (!m_exchangeEnded.wait_until(lock, deadline, [this] { return m_current == nullptr; }))
+                CloseCurrent();
+        });
         HttpExchangeAnswer answer = Perform(exchange.get(), request);
+        bool closed = false;
         {
             const std::lock_guard lock(m_mutex);
+            closed = m_currentClosed;
             m_current = nullptr;
-            if (m_aborted) {
-                static_cast<void>(exchange.release()); // Abort closed it
-                return {};
-            }
+        }
+        m_exchangeEnded.notify_all();
+        watchdog.join();
+        if (closed) {
+            static_cast<void>(exchange.release()); // Abort or the deadline closed it
+            return {};
         }
         return answer;
     }
@@ -127,11 +187,19 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_aborted = true;
-        if (m_current != nullptr)
-            WinHttpCloseHandle(m_current);
+        CloseCurrent();
     }
 
 private:
+    // Called with m_mutex held.
+    void CloseCurrent()
+    {
+        if (m_current != nullptr && !m_currentClosed) {
+            WinHttpCloseHandle(m_current);
+            m_currentClosed = true;
+        }
+    }
+
     bool Prepare(HINTERNET exchange, const HttpExchangeRequest& request) const
     {
         const int timeout = static_cast<int>(m_timeoutMs);
@@ -149,9 +217,16 @@ private:
         if (!WinHttpSetOption(exchange, WINHTTP_OPTION_PROXY, &proxy, sizeof proxy))
             return false;
         for (const auto& [name, value] : request.headers) {
+            if (IsProxyAuthorization(name)) {
+                if (!m_proxy.empty() && !SetProxyCredentials(exchange, value))
+                    return false;
+                continue;
+            }
+            // Added beside any header of the same name: a caller's "user-agent: x" goes out
+            // together with the default User-Agent line.
             const std::wstring line = Wide(name, kLatin1) + L": " + Wide(value, kLatin1);
             if (!WinHttpAddRequestHeaders(exchange, line.c_str(), static_cast<DWORD>(line.size()),
-                                          WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
+                                          WINHTTP_ADDREQ_FLAG_ADD))
                 return false;
         }
         return true;
@@ -179,7 +254,8 @@ private:
                 return {};
             if (got == 0)
                 break;
-            answer.body.append(buffer, got);
+            if (!answer.AppendWithinBound(&HttpExchangeAnswer::body, {buffer, got}))
+                return {};
         }
         return answer;
     }
@@ -188,7 +264,9 @@ private:
     long m_timeoutMs = kDefaultTimeoutMs;
     std::wstring m_proxy;
     std::mutex m_mutex;
+    std::condition_variable m_exchangeEnded;
     HINTERNET m_current = nullptr;
+    bool m_currentClosed = false;
     std::atomic<bool> m_aborted = false;
 };
 
