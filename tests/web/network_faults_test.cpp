@@ -79,6 +79,13 @@ void SendEndlessBody(int client)
     }
 }
 
+// AddressSanitizer's shadow memory and its quarantine of freed blocks hold memory of their own.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kPeakMemoryIsOurs = false;
+#else
+constexpr bool kPeakMemoryIsOurs = true;
+#endif
+
 /// The most this process has held in memory at once, in kB; -1 when unknown.
 long PeakResidentKilobytes()
 {
@@ -169,7 +176,8 @@ TEST(NetworkFaultsDeathTest, AnEndlessAnswerEndsEmptyAndTakesLittleMemory)
                            args.responseHeaders.empty() && args.returnedCookies == "mine=1";
         const long peak = PeakResidentKilobytes();
         std::cerr << "empty answer: " << empty << ", peak memory: " << peak << " kB" << std::endl;
-        std::exit(empty && peak > 0 && peak < 100 * 1024 ? 0 : 1);
+        const bool small = !kPeakMemoryIsOurs || (peak > 0 && peak < 100 * 1024);
+        std::exit(empty && small ? 0 : 1);
     };
     EXPECT_EXIT(lookUp(), testing::ExitedWithCode(0), "empty answer: 1");
 }
