@@ -97,7 +97,7 @@ void MainWindow::DroppedFileRouting(const QString& path)
     }
 
     QLineEdit* folderBox = m_batchPage->FolderBox();
-    if (m_batchPage->Mode() == kSplitMode || m_services.files.IsFolder(ToNativePath(path)))
+    if (m_batchPage->Mode() == kSplitMode || m_services.files.IsPlainFolder(ToNativePath(path)))
         folderBox->setText(path);
     else
         folderBox->setText(FromNativePath(FolderOfPath(ToNativePath(path))));

@@ -21,10 +21,16 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+/// The Microsoft C runtime's atof takes d and D for an exponent as well as e and E (1d3 is 1000).
+bool IsExponentMarker(char c)
+{
+    return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+}
+
 /// Can the character be part of what atof reads after the white space?
 bool IsNumberChar(char c)
 {
-    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    return IsDigit(c) || c == '+' || c == '-' || c == '.' || IsExponentMarker(c);
 }
 
 /// The start of text as ASCII, the full-width forms folded: leading white space dropped, then
@@ -100,7 +106,7 @@ double TextToNumber(std::string_view text)
     // exponent. The other forms of atof ("inf", "nan", hexadecimal "0x1p3") give what their
     // decimal start gives (0 for "inf" and "nan", 0 for "0x1p3"), so that the result is always a
     // finite number that compares as expected.
-    const std::string s = FoldedNumberPrefix(text);
+    std::string s = FoldedNumberPrefix(text);
     std::size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -119,7 +125,7 @@ double TextToNumber(std::string_view text)
     const std::size_t mantissaEnd = i;
     // An exponent counts only with at least one digit ("2e" reads as 2, "2e+" as 2).
     std::int64_t exponent = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    if (i < s.size() && IsExponentMarker(s[i])) {
         std::size_t j = i + 1;
         const bool negativeExponent = j < s.size() && s[j] == '-';
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
@@ -130,6 +136,7 @@ double TextToNumber(std::string_view text)
                 exponent = std::min<std::int64_t>(exponent * 10 + (s[k] - '0'), 1'000'000'000);
             if (negativeExponent)
                 exponent = -exponent;
+            s[i] = 'e'; // the only marker from_chars knows
             i = j + exponentDigits;
         }
     }

@@ -11,8 +11,8 @@ namespace velmora {
 std::int32_t TextToInt(std::string_view text);
 
 /// Reads a text as C's atof does, after the same folding: 2.9beta gives 2.9, "" gives 0.
-/// Only decimal numbers are read (sign, digits, fraction, exponent; the decimal point is always
-/// '.'); atof's "inf", "nan" and hexadecimal forms give 0. The result is always finite: a number
+/// Only decimal numbers are read (sign, digits, fraction, exponent after e, E, d or D; the decimal
+/// point is always '.'); atof's "inf", "nan" and hexadecimal forms give 0. The result is always finite: a number
 /// too large for a double gives the largest finite double (with its sign), one too small 0.
 double TextToNumber(std::string_view text);
 

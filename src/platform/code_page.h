@@ -13,7 +13,8 @@ void PrepareCodePages();
 /// characters the code page lacks become '?'.
 std::string LocalFromUtf16(std::u16string_view utf16);
 
-/// Converts code page 936 bytes to UTF-16; bytes that form no character become U+FFFD.
+/// Converts code page 936 bytes to UTF-16 as Windows does: a lead byte and the non-zero byte after
+/// it are one character, and a pair or lone lead byte that forms no character becomes '?'.
 std::u16string Utf16FromLocal(std::string_view local);
 
 /// Converts UTF-8 to code page 936 bytes, with the rules of LocalFromUtf16.

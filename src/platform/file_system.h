@@ -37,6 +37,11 @@ public:
     /// True when the path names an existing folder.
     virtual bool IsFolder(const std::filesystem::path& path) const = 0;
 
+    /// True when the path names a folder that carries no read-only, hidden, system or archive
+    /// mark (its attributes masked with 0x37 are exactly the folder attribute); where the file
+    /// system has no such marks, any folder. Dropped paths count as folders only then.
+    virtual bool IsPlainFolder(const std::filesystem::path& path) const = 0;
+
     /// Creates the folder and every missing folder above it; true when it exists afterwards.
     virtual bool EnsureFolder(const std::filesystem::path& path) = 0;
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,17 +21,29 @@ struct HttpExchangeRequest
     std::vector<std::pair<std::string, std::string>> headers;
     /// Sent as the request body when not empty.
     std::string body;
+    /// Redirects are followed when set, except one from HTTPS to plain HTTP, which ends the
+    /// exchange as a failure.
     bool followRedirects = true;
 };
+
+/// The most one exchange collects, body and header lines together: an answer that goes past it
+/// ends the exchange as a failure. The largest real answer is well under 2 MB.
+inline constexpr std::size_t kMaxHttpAnswerBytes = 32 * 1024 * 1024;
 
 /// What came back. A failed exchange (no answer, time-out, refused certificate) leaves it empty.
 struct HttpExchangeAnswer
 {
     std::string body;
-    /// The header lines of the final response, each ending in "\r\n", without the status line.
+    /// The header lines of the final response, each ending in "\r\n" whatever the server ended it
+    /// with, without the status line.
     std::string headerBlock;
     /// The HTTP status code; 0 when no answer came.
     int status = 0;
+
+    /// Appends bytes to body or headerBlock (part) unless the two together would pass
+    /// kMaxHttpAnswerBytes; false then, and nothing is appended. Never holds much more memory
+    /// than the bound, also while a part grows.
+    bool AppendWithinBound(std::string HttpExchangeAnswer::*part, std::string_view bytes);
 };
 
 /// A reusable connection to web servers: settings made on it and open connections carry over

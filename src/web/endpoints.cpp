@@ -8,7 +8,7 @@ constexpr const char* kEncyclopediaItemAddress = "https://baike.baidu.com/item/"
 // The robot service is the user's to name; until then this lies under a domain reserved for
 // documentation, so no stranger's server is ever asked.
 constexpr const char* kChatApiAddress = "http://chat.example.com/api.php";
-constexpr const char* kTranslateApiAddress = "http://api.fanyi.baidu.com/api/trans/vip/translate";
+constexpr const char* kTranslateApiAddress = "https://fanyi-api.baidu.com/api/trans/vip/translate";
 
 std::string Configured(const char* variable, const char* fallback)
 {

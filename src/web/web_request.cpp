@@ -40,15 +40,23 @@ Text CompleteRequestHeaders(Text headers, std::string_view url, int method)
     return headers;
 }
 
+constexpr std::string_view kSetCookie = "Set-Cookie";
+
+/// Header names are case-insensitive; over HTTP/2 they always arrive in lower case.
+bool IsSetCookieName(std::string_view name)
+{
+    return name.size() == kSetCookie.size() && FindText(name, kSetCookie, 1, true) == 1;
+}
+
 /// The name=value parts of the response's Set-Cookie lines, joined by "; ".
 Text SetCookies(std::string_view responseHeaders)
 {
     Text cookies;
     for (const Text& line : SplitText(responseHeaders, "\r\n")) {
-        if (TextBefore(line, ": ") != "Set-Cookie")
+        if (!IsSetCookieName(TextBefore(line, ": ")))
             continue;
         if (FindText(line, ";") != -1)
-            cookies += TrimBlanks(TextBetween(line, "Set-Cookie:", ";"));
+            cookies += TrimBlanks(TextBetween(line, "Set-Cookie:", ";", 1, true));
         else
             cookies += TrimBlanks(ReplaceText(line, "Set-Cookie:", "", false));
         cookies += "; ";

@@ -113,6 +113,10 @@ TEST(NumberText, TextToNumber)
         {"1e3", 1000.0},
         {"1E-3", 0.001},
         {"2.5e+2x", 250.0},
+        {"1d3", 1000.0}, // d and D mark an exponent too
+        {"1D-2", 0.01},
+        {"\xA3\xB1\xA3\xE4\xA3\xB2", 100.0}, // full-width 1d2
+        {"2d", 2.0},
         {"2e", 2.0}, // an exponent needs a digit
         {"2e+", 2.0},
         {"2e-x", 2.0},

@@ -61,6 +61,7 @@ public:
     }
 
     bool IsFolder(const std::filesystem::path& path) const override { return folders.contains(Key(path)); }
+    bool IsPlainFolder(const std::filesystem::path& path) const override { return IsFolder(path); }
 
     bool EnsureFolder(const std::filesystem::path& path) override
     {

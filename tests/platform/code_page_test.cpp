@@ -20,9 +20,10 @@ const CodePageCase kUtf8ToLocal[] = {
     {"abc", "abc"},
     {"百度", "\xB0\xD9\xB6\xC8"},
     {"启动项", "\xC6\xF4\xB6\xAF\xCF\xEE"},
-    {"\xE2\x82\xAC", "\x80"}, // the euro sign has a single byte of its own
-    {"\xC2\xB2", "2"},        // best fit: superscript two
-    {"\xE0\xB8\x81x", "?x"},  // a Thai letter the code page lacks
+    {"\xE2\x82\xAC", "\x80"},    // the euro sign has a single byte of its own
+    {"\xC2\xB2", "2"},           // best fit: superscript two
+    {"\xE0\xB8\x81x", "?x"},     // a Thai letter the code page lacks
+    {"\xF0\x9F\x98\x80x", "?x"}, // one '?' for a character beyond the Basic Multilingual Plane
     {"a\xFF"
      "b",
      "a?b"},                                          // malformed UTF-8
@@ -43,6 +44,33 @@ TEST(CodePage, ReadsCodePage936BackToUnicode)
     EXPECT_EQ(Utf8FromLocal("\xB0\xD9\xB6\xC8"), "百度");
     EXPECT_EQ(Utf16FromLocal("\xC6\xF4\xB6\xAF"), u"启动");
     EXPECT_EQ(Utf8FromLocal(""), "");
+}
+
+TEST(CodePage, ReadsBytesThatFormNoCharacterAsWindowsDoes)
+{
+    struct Case
+    {
+        std::string local;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"\x80\xFF", u"\u20AC\uF8F5"}, // single bytes of their own
+        {"a\xB0", u"a?"},              // a lead byte at the end
+        {"\xB0"
+         "1b",
+         u"?b"},                                                 // lead and trail are one character even when none
+        {std::string("\xB0\0c", 3), std::u16string(u"?\0c", 3)}, // a zero byte is never a trail byte
+        {"\x81\x7F\xB0\xD9", u"?百"},                            // a pair the code page leaves empty
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16FromLocal(c.local), c.utf16) << Utf8FromLocal(c.local);
+}
+
+TEST(CodePage, HalfWidthFormsWithoutABestFitBecomeQuestionMarks)
+{
+    // ICU's fallbacks would write ESC, CAN, SUB, EM and TAB for them.
+    EXPECT_EQ(LocalFromUtf16(u"a\uFFE9\uFFEA\uFFEB\uFFEC\uFFEEb"), "a?????b");
+    EXPECT_EQ(LocalFromUtf16(u"\uFFE9\u00B2"), "?2"); // other best fits stay
 }
 
 TEST(CodePage, RoundTripsEveryCharacterTheCodePageHas)

@@ -8,6 +8,7 @@
 #include "platform/code_page.h"
 #include "servers/local_http_server.h"
 #include "translate/md5_hex.h"
+#include "web/endpoints.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +31,15 @@ TEST(SaltText, TenDigitsOfTheSecondsSinceTheStart)
     EXPECT_EQ(SaltText(DateTime::FromFields(2000, 1, 1, 8, 0, 0), 123), "9466848001");
     EXPECT_EQ(SaltText(DateTime::FromFields(1970, 1, 1, 8, 0, 5), 7), "5007000000");
     EXPECT_EQ(SaltText(DateTime::FromFields(1970, 1, 1, 7, 59, 58), 0), "-100000000");
+}
+
+TEST(TranslateApiAddress, TheServiceIsAskedOverHttpsUnlessMovedElsewhere)
+{
+    unsetenv("VELMORA_TRANSLATE_URL");
+    EXPECT_EQ(TranslateApiAddress(), "https://fanyi-api.baidu.com/api/trans/vip/translate");
+    setenv("VELMORA_TRANSLATE_URL", "http://127.0.0.1:1/t", 1);
+    EXPECT_EQ(TranslateApiAddress(), "http://127.0.0.1:1/t");
+    unsetenv("VELMORA_TRANSLATE_URL");
 }
 
 class TranslateTextTest : public testing::Test

@@ -1,6 +1,10 @@
 // Web requests against servers that misbehave: each ends, within its time-out, with the empty
 // answer of a failed exchange or the whole answer, and never with a part of one.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -16,11 +20,11 @@
 namespace velmora {
 namespace {
 
-// Accepts one connection, reads the request and resets the connection instead of answering.
-class ResettingServer
+// Accepts one connection and hands it, with the request read, to a function that answers it.
+class OneConnectionServer
 {
 public:
-    ResettingServer()
+    explicit OneConnectionServer(std::function<void(int client)> answer)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -31,20 +35,19 @@ public:
         EXPECT_EQ(::listen(m_listener, 1), 0);
         ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, answer = std::move(answer)] {
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 return;
             char request[4096];
             (void)::read(client, request, sizeof request);
-            const linger resetOnClose{1, 0};
-            ::setsockopt(client, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+            answer(client);
             ::close(client);
         });
     }
-    ResettingServer(const ResettingServer&) = delete;
-    ResettingServer& operator=(const ResettingServer&) = delete;
-    ~ResettingServer()
+    OneConnectionServer(const OneConnectionServer&) = delete;
+    OneConnectionServer& operator=(const OneConnectionServer&) = delete;
+    ~OneConnectionServer()
     {
         ::shutdown(m_listener, SHUT_RDWR);
         m_thread.join();
@@ -58,6 +61,41 @@ private:
     int m_port = 0;
     std::thread m_thread;
 };
+
+void ResetConnection(int client)
+{
+    const linger resetOnClose{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+}
+
+// An answer without end, in pieces of 1 MB, for as long as the client takes them.
+void SendEndlessBody(int client)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nSet-Cookie: endless=1\r\nConnection: close\r\n\r\n";
+    const std::string piece(1024 * 1024, 'x');
+    if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) <= 0)
+        return;
+    while (::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) > 0) {
+    }
+}
+
+// AddressSanitizer's shadow memory and its quarantine of freed blocks hold memory of their own.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kPeakMemoryIsOurs = false;
+#else
+constexpr bool kPeakMemoryIsOurs = true;
+#endif
+
+/// The most this process has held in memory at once, in kB; -1 when unknown.
+long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
 
 WebRequestArgs ArgsWithCookies()
 {
@@ -81,7 +119,7 @@ TEST(NetworkFaults, AnAnswerThatStopsHalfWayIsNoAnswer)
 
 TEST(NetworkFaults, AResetConnectionIsNoAnswer)
 {
-    ResettingServer server;
+    const OneConnectionServer server(ResetConnection);
     WebRequestArgs args = ArgsWithCookies();
     EXPECT_EQ(WebRequest(server.Url(), args), "");
     EXPECT_EQ(args.statusCode, 0);
@@ -100,9 +138,9 @@ TEST(NetworkFaults, ARedirectLoopEndsAsNoAnswer)
     EXPECT_LT(server.Requests().size(), 100u);
 }
 
-TEST(NetworkFaults, AFiftyMegabyteAnswerArrivesWhole)
+TEST(NetworkFaults, AnAnswerWithinTheBoundArrivesWhole)
 {
-    const std::string big(50 * 1024 * 1024, 'x');
+    const std::string big(kMaxHttpAnswerBytes - 1024, 'x');
     LocalHttpServer server(
         [&big](const ReceivedRequest&) -> std::optional<std::string> { return HttpResponse(200, big); });
     WebRequestArgs args;
@@ -110,6 +148,38 @@ TEST(NetworkFaults, AFiftyMegabyteAnswerArrivesWhole)
     const ByteString body = WebRequest(server.Url(), args);
     EXPECT_EQ(body.size(), big.size());
     EXPECT_EQ(args.statusCode, 200);
+}
+
+TEST(NetworkFaults, AnAnswerPastTheBoundIsNoAnswer)
+{
+    const std::string big(kMaxHttpAnswerBytes + 1, 'x');
+    LocalHttpServer server([&big](const ReceivedRequest&) -> std::optional<std::string> {
+        return HttpResponse(200, big, {"Set-Cookie: big=1"});
+    });
+    WebRequestArgs args = ArgsWithCookies();
+    args.timeoutSeconds = 120;
+    EXPECT_EQ(WebRequest(server.Url(), args), "");
+    EXPECT_EQ(args.statusCode, 0);
+    EXPECT_EQ(args.responseHeaders, "");
+    EXPECT_EQ(args.returnedCookies, "mine=1");
+}
+
+// Run in a process of its own, so that its memory peak is its alone.
+TEST(NetworkFaultsDeathTest, AnEndlessAnswerEndsEmptyAndTakesLittleMemory)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto lookUp = [] {
+        const OneConnectionServer server(SendEndlessBody);
+        WebRequestArgs args = ArgsWithCookies();
+        args.timeoutSeconds = 30;
+        const bool empty = WebRequest(server.Url(), args).empty() && args.statusCode == 0 &&
+                           args.responseHeaders.empty() && args.returnedCookies == "mine=1";
+        const long peak = PeakResidentKilobytes();
+        std::cerr << "empty answer: " << empty << ", peak memory: " << peak << " kB" << std::endl;
+        const bool small = !kPeakMemoryIsOurs || (peak > 0 && peak < 100 * 1024);
+        std::exit(empty && small ? 0 : 1);
+    };
+    EXPECT_EXIT(lookUp(), testing::ExitedWithCode(0), "empty answer: 1");
 }
 
 TEST(NetworkFaults, InvalidUtf8BecomesQuestionMarksAndNothingElseIsLost)

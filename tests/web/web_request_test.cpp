@@ -1,24 +1,16 @@
 #include "web/web_request.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "servers/local_http_server.h"
-
-extern char** environ;
+#include "servers/self_signed_https_server.h"
 
 namespace velmora {
 namespace {
@@ -68,6 +60,11 @@ protected:
             return HttpResponse(302, "moved", {"Location: /to"});
         if (request.Target() == "/cookies")
             return HttpResponse(200, "", {"Set-Cookie: a=1; path=/", "Set-Cookie: b=2", "X-Set-Cookie: c=3"});
+        if (request.Target() == "/lf-only")
+            return "HTTP/1.1 200 OK\nSet-Cookie: a=1; path=/\nSet-Cookie: b=2\nContent-Length: 2\nConnection: "
+                   "close\n\nok";
+        if (request.Target() == "/lower-case")
+            return HttpResponse(200, "ok", {"set-cookie: a=1; path=/", "SET-COOKIE: b=2"});
         if (request.Target() == "/missing")
             return HttpResponse(404, "gone", {"X-Test: 1"});
         return HttpResponse(200, "answer");
@@ -205,6 +202,24 @@ TEST_F(WebRequestTest, SetCookieLinesAreCollected)
     EXPECT_EQ(none.returnedCookies, "");
 }
 
+TEST_F(WebRequestTest, HeaderLinesOfEveryFormAreCollected)
+{
+    const struct
+    {
+        const char* target;
+        const char* headerBlock;
+    } cases[] = {
+        {"/lf-only", "Set-Cookie: a=1; path=/\r\nSet-Cookie: b=2\r\nContent-Length: 2\r\nConnection: close\r\n"},
+        {"/lower-case", "set-cookie: a=1; path=/\r\nSET-COOKIE: b=2\r\nContent-Length: 2\r\nConnection: close\r\n"},
+    };
+    for (const auto& c : cases) {
+        WebRequestArgs args;
+        EXPECT_EQ(WebRequest(m_server.Url(c.target), args), "ok") << c.target;
+        EXPECT_EQ(args.responseHeaders, c.headerBlock) << c.target;
+        EXPECT_EQ(args.returnedCookies, "a=1; b=2") << c.target;
+    }
+}
+
 TEST_F(WebRequestTest, CallerCookiesAreSentAndMerged)
 {
     WebRequestArgs args;
@@ -319,92 +334,80 @@ TEST(WebRequestFailure, ARefusedConnectionGivesAnEmptyAnswer)
     EXPECT_EQ(args.statusCode, 0);
 }
 
-// An HTTPS server with a certificate nobody vouches for, run by the openssl tool.
-class SelfSignedServer
-{
-public:
-    SelfSignedServer()
-    {
-        m_folder = std::filesystem::temp_directory_path() / ("velmora-tls-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string key = (m_folder / "key.pem").string();
-        const std::string certificate = (m_folder / "cert.pem").string();
-        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                 "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                                 key + "' -out '" + certificate + "' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0)
-            return;
-        m_port = FreePort();
-        const std::string port = std::to_string(m_port);
-        const char* const argv[] = {"openssl", "s_server",          "-quiet", "-www",      "-accept", port.c_str(),
-                                    "-cert",   certificate.c_str(), "-key",   key.c_str(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&m_pid, "openssl", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        m_ready = m_pid != 0 && AwaitListening();
-    }
-
-    ~SelfSignedServer()
-    {
-        if (m_pid != 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        std::filesystem::remove_all(m_folder);
-    }
-
-    bool Ready() const { return m_ready; }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(m_port) + "/"; }
-
-private:
-    static int FreePort()
-    {
-        const int probe = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(probe, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
-        close(probe);
-        return ntohs(address.sin_port);
-    }
-
-    bool AwaitListening() const
-    {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            const int probe = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-            const bool connected = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            close(probe);
-            if (connected)
-                return true;
-            usleep(50000);
-        }
-        return false;
-    }
-
-    std::filesystem::path m_folder;
-    int m_port = 0;
-    pid_t m_pid = 0;
-    bool m_ready = false;
-};
-
 TEST(WebRequestFailure, ASelfSignedCertificateIsRefused)
 {
-    const SelfSignedServer server;
+    const SelfSignedHttpsServer server(std::map<std::string, std::string>{{"page", "HTTP/1.0 200 OK\r\n\r\nsecure"}});
     if (!server.Ready())
         GTEST_SKIP() << "the openssl tool cannot serve HTTPS here";
     WebRequestArgs args;
-    EXPECT_EQ(WebRequest(server.Url(), args), "");
+    EXPECT_EQ(WebRequest(server.Url("/page"), args), "");
     EXPECT_EQ(args.statusCode, 0);
+}
+
+// Trusts one server's certificate for as long as it lives.
+class TrustedCertificate
+{
+public:
+    explicit TrustedCertificate(const std::filesystem::path& certificate)
+    {
+        setenv("VELMORA_CA_BUNDLE", certificate.c_str(), 1);
+    }
+    ~TrustedCertificate() { unsetenv("VELMORA_CA_BUNDLE"); }
+    TrustedCertificate(const TrustedCertificate&) = delete;
+    TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+};
+
+TEST(WebRequestRedirects, HttpsNeverLeadsBackToClearText)
+{
+    LocalHttpServer plain([](const ReceivedRequest&) -> std::optional<std::string> {
+        return HttpResponse(200, "clear", {"Set-Cookie: leaked=1"});
+    });
+    const int port = FreeLoopbackPort();
+    const std::string secure = "https://127.0.0.1:" + std::to_string(port);
+    const SelfSignedHttpsServer server({{"page", "HTTP/1.0 200 OK\r\nset-cookie: s=1\r\n\r\nsecure"},
+                                        {"to-https", "HTTP/1.0 302 Found\r\nLocation: " + secure + "/page\r\n\r\n"},
+                                        {"to-http", "HTTP/1.0 302 Found\r\nLocation: " + plain.Url("/") + "\r\n\r\n"}},
+                                       port);
+    if (!server.Ready())
+        GTEST_SKIP() << "the openssl tool cannot serve HTTPS here";
+    const TrustedCertificate trusted(server.Certificate());
+
+    WebRequestArgs upward;
+    EXPECT_EQ(WebRequest(server.Url("/to-https"), upward), "secure");
+    EXPECT_EQ(upward.returnedCookies, "s=1");
+
+    WebRequestArgs downward;
+    downward.cookies.emplace("mine=1");
+    EXPECT_EQ(WebRequest(server.Url("/to-http"), downward), "");
+    EXPECT_EQ(downward.statusCode, 0);
+    EXPECT_EQ(downward.returnedCookies, "mine=1");
+    EXPECT_TRUE(plain.Requests().empty());
+
+    // Without following, the redirect itself is the answer.
+    WebRequestArgs stay;
+    stay.noRedirect = true;
+    WebRequest(server.Url("/to-http"), stay);
+    EXPECT_EQ(stay.statusCode, 302);
+}
+
+TEST(WebRequestRedirects, ClearTextMayLeadAnywhere)
+{
+    const SelfSignedHttpsServer server(std::map<std::string, std::string>{{"page", "HTTP/1.0 200 OK\r\n\r\nsecure"}});
+    if (!server.Ready())
+        GTEST_SKIP() << "the openssl tool cannot serve HTTPS here";
+    const TrustedCertificate trusted(server.Certificate());
+    const std::string target = server.Url("/page");
+    LocalHttpServer plain([&target](const ReceivedRequest& request) -> std::optional<std::string> {
+        if (request.Target() == "/to-http")
+            return HttpResponse(302, "", {"Location: /page"});
+        if (request.Target() == "/page")
+            return HttpResponse(200, "clear");
+        return HttpResponse(302, "", {"Location: " + target});
+    });
+    WebRequestArgs toSecure;
+    EXPECT_EQ(WebRequest(plain.Url("/to-https"), toSecure), "secure");
+    WebRequestArgs toClear;
+    EXPECT_EQ(WebRequest(plain.Url("/to-http"), toClear), "clear");
 }
 
 } // namespace

@@ -130,6 +130,46 @@ TEST_F(Win32ServicesTest, AReadOnlyFileIsNeverWrittenAndLeftoversAreRemoved)
     EXPECT_FALSE(fs::exists(running));
 }
 
+TEST(Win32FileSystem, AFolderWithAnyMarkIsNoPlainFolder)
+{
+    const struct
+    {
+        DWORD attributes;
+        bool plain;
+    } cases[] = {
+        {FILE_ATTRIBUTE_DIRECTORY, true},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, false}, // Documents and Desktop usually
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN, false},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM, false},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE, false},
+        {FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_REPARSE_POINT, true},
+        {FILE_ATTRIBUTE_ARCHIVE, false},
+        {FILE_ATTRIBUTE_NORMAL, false},
+        {INVALID_FILE_ATTRIBUTES, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPlainFolderAttributes(c.attributes), c.plain) << std::hex << c.attributes;
+}
+
+// Wine keeps the hidden mark of a folder but not its read-only and archive marks.
+TEST_F(Win32ServicesTest, OnlyAFolderWithoutMarksIsPlain)
+{
+    Win32FileSystem files;
+    const fs::path plain = m_folder.Path() / L"plain";
+    const fs::path hidden = m_folder.Path() / L"hidden";
+    ASSERT_TRUE(files.EnsureFolder(plain));
+    ASSERT_TRUE(files.EnsureFolder(hidden));
+    ASSERT_TRUE(SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(files.IsPlainFolder(plain));
+    EXPECT_TRUE(files.IsFolder(hidden));
+    EXPECT_FALSE(files.IsPlainFolder(hidden));
+    const fs::path file = m_folder.Path() / L"file.txt";
+    ASSERT_TRUE(files.WriteFile(file, "x"));
+    EXPECT_FALSE(files.IsPlainFolder(file));
+    EXPECT_FALSE(files.IsPlainFolder(m_folder.Path() / L"missing"));
+    EXPECT_FALSE(files.IsPlainFolder(L""));
+}
+
 TEST(Win32Folders, DocumentsAndSystemFoldersAreAbsolute)
 {
     EXPECT_TRUE(DocumentsFolder().is_absolute());

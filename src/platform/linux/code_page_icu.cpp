@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include <unicode/ucnv.h>
@@ -48,6 +50,72 @@ UConverter* CodePage936()
     thread_local ConverterPtr converter = OpenCodePage936();
     ucnv_reset(converter.get());
     return converter.get();
+}
+
+// ICU's fallbacks write these half-width forms as control bytes (ESC, CAN, SUB, EM, TAB), which
+// would then travel inside chat and translation texts; Windows has no best fit for them.
+bool LacksBestFit(char16_t unit)
+{
+    return unit == 0xFFE9 || unit == 0xFFEA || unit == 0xFFEB || unit == 0xFFEC || unit == 0xFFEE;
+}
+
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+
+bool IsLeadByte(unsigned char byte)
+{
+    return byte >= kFirstLead && byte <= kLastLead;
+}
+
+/// Code page 936 read as Windows reads it: a lead byte and the byte after it are one character
+/// unless that byte is zero, and a pair or a lone lead byte that stands for no character is one
+/// '?'. ICU would give U+FFFD instead and keep a trail byte below 0x40 as a character of its own.
+struct DecodeTable
+{
+    std::array<char16_t, 256> singles;
+    std::array<char16_t, (kLastLead - kFirstLead + 1) * 256> pairs;
+};
+
+/// The one character ICU reads from bytes; '?' when they are not exactly one character.
+char16_t DecodedCharacter(UConverter* converter, std::string_view bytes)
+{
+    if (converter == nullptr)
+        return u'?';
+    ucnv_reset(converter);
+    char16_t units[2];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    return U_SUCCESS(status) && length == 1 ? units[0] : u'?';
+}
+
+DecodeTable MakeDecodeTable()
+{
+    ConverterPtr converter = OpenCodePage936();
+    UErrorCode status = U_ZERO_ERROR;
+    if (converter != nullptr)
+        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    DecodeTable table{};
+    for (unsigned byte = 0; byte <= 0xFF; ++byte) {
+        const char single = static_cast<char>(byte);
+        table.singles[byte] = IsLeadByte(static_cast<unsigned char>(byte))
+                                  ? u'?'
+                                  : DecodedCharacter(converter.get(), std::string_view(&single, 1));
+    }
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+            const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+            table.pairs[(lead - kFirstLead) * 256 + trail] = DecodedCharacter(converter.get(), {pair, 2});
+        }
+    }
+    return table;
+}
+
+const DecodeTable& CodePage936Decoding()
+{
+    // Made once, by whichever thread asks first; read-only afterwards.
+    static const DecodeTable table = MakeDecodeTable();
+    return table;
 }
 
 ConverterPtr OpenConverter(const char* name)
@@ -124,6 +192,7 @@ std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std
 
 void PrepareCodePages()
 {
+    CodePage936Decoding();
     CodePage936();
     ExactCodePage936();
     Gb18030();
@@ -132,22 +201,28 @@ void PrepareCodePages()
 std::string LocalFromUtf16(std::u16string_view utf16)
 {
     // A double-byte code page needs at most two bytes for each UTF-16 unit.
-    return BytesFromUtf16(CodePage936(), utf16, 2);
+    if (std::none_of(utf16.begin(), utf16.end(), LacksBestFit))
+        return BytesFromUtf16(CodePage936(), utf16, 2);
+    std::u16string replaced(utf16);
+    std::replace_if(replaced.begin(), replaced.end(), LacksBestFit, u'?');
+    return BytesFromUtf16(CodePage936(), replaced, 2);
 }
 
 std::u16string Utf16FromLocal(std::string_view local)
 {
-    UConverter* converter = CodePage936();
-    if (local.empty() || converter == nullptr)
-        return {};
-    // Never more UTF-16 units than bytes.
-    std::u16string utf16(local.size(), u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()), local.data(),
-                                          static_cast<int32_t>(local.size()), &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
-        return {};
-    utf16.resize(static_cast<std::size_t>(written));
+    const DecodeTable& table = CodePage936Decoding();
+    std::u16string utf16;
+    utf16.reserve(local.size());
+    for (std::size_t at = 0; at < local.size();) {
+        const auto byte = static_cast<unsigned char>(local[at]);
+        if (IsLeadByte(byte) && at + 1 < local.size() && local[at + 1] != '\0') {
+            utf16 += table.pairs[(byte - kFirstLead) * 256 + static_cast<unsigned char>(local[at + 1])];
+            at += 2;
+        } else {
+            utf16 += table.singles[byte];
+            ++at;
+        }
+    }
     return utf16;
 }
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -58,23 +59,46 @@ bool HasHeader(const HttpExchangeRequest& request, std::string_view name)
     return false;
 }
 
+// These are called from libcurl's C code, so nothing may be thrown out of them: a count other
+// than the one given ends the transfer as a failure.
 size_t CollectBody(char* data, size_t size, size_t count, void* answer)
 {
-    static_cast<HttpExchangeAnswer*>(answer)->body.append(data, size * count);
-    return size * count;
+    try {
+        auto* into = static_cast<HttpExchangeAnswer*>(answer);
+        return into->AppendWithinBound(&HttpExchangeAnswer::body, {data, size * count}) ? size * count : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 size_t CollectHeaderLine(char* data, size_t size, size_t count, void* answer)
 {
-    auto& headerBlock = static_cast<HttpExchangeAnswer*>(answer)->headerBlock;
-    const std::string_view line(data, size * count);
-    // Every status line begins a new response (a redirect, a proxy's answer to CONNECT, an
-    // interim 100): only the final response's headers are kept.
-    if (line.starts_with("HTTP/"))
-        headerBlock.clear();
-    else if (line != "\r\n" && line != "\n")
-        headerBlock.append(line);
-    return size * count;
+    try {
+        auto* into = static_cast<HttpExchangeAnswer*>(answer);
+        std::string_view line(data, size * count);
+        // Every status line begins a new response (a redirect, a proxy's answer to CONNECT, an
+        // interim 100): only the final response's headers are kept.
+        if (line.starts_with("HTTP/")) {
+            into->headerBlock.clear();
+            return size * count;
+        }
+        // Servers may end lines with a bare LF; the block handed on always uses CR LF.
+        if (line.ends_with('\n'))
+            line.remove_suffix(1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty())
+            return size * count;
+        return into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, std::string(line) + "\r\n") ? size * count : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool IsHttps(std::string_view url)
+{
+    constexpr std::string_view kScheme = "https://";
+    return url.size() >= kScheme.size() && SameNameIgnoringCase(url.substr(0, kScheme.size()), kScheme);
 }
 
 // As many as the platform's own request object follows.
@@ -127,9 +151,10 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
 
     HttpExchangeAnswer answer;
     m_curl.easySetopt(curl, CURLOPT_URL, request.url.c_str());
-    // Web addresses only: a configured address never reads local files or other protocols.
+    // Web addresses only: a configured address never reads local files or other protocols. Once
+    // on HTTPS, a redirect never leads back to clear text.
     m_curl.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
     m_curl.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     m_curl.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     m_curl.easySetopt(curl, CURLOPT_TIMEOUT_MS, m_timeoutMs);
@@ -141,6 +166,8 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
     m_curl.easySetopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (const char* authorities = std::getenv("VELMORA_CA_BUNDLE"); authorities != nullptr && *authorities != '\0')
+        m_curl.easySetopt(curl, CURLOPT_CAINFO, authorities);
     m_curl.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
     m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &answer);
     m_curl.easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);

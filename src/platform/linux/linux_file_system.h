@@ -12,6 +12,7 @@ public:
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     bool Exists(const std::filesystem::path& path) const override;
     bool IsFolder(const std::filesystem::path& path) const override;
+    bool IsPlainFolder(const std::filesystem::path& path) const override { return IsFolder(path); }
     bool EnsureFolder(const std::filesystem::path& path) override;
     void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override;
 };

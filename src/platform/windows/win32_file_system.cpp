@@ -230,6 +230,18 @@ bool Win32FileSystem::IsFolder(const std::filesystem::path& path) const
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsPlainFolderAttributes(unsigned long attributes)
+{
+    constexpr DWORD kMarks = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
+    return (attributes & kMarks) == FILE_ATTRIBUTE_DIRECTORY;
+}
+
+bool Win32FileSystem::IsPlainFolder(const std::filesystem::path& path) const
+{
+    return !path.empty() && IsPlainFolderAttributes(GetFileAttributesW(path.c_str()));
+}
+
 bool Win32FileSystem::EnsureFolder(const std::filesystem::path& path)
 {
     try {

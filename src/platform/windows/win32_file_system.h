@@ -17,6 +17,11 @@ bool ReplaceFileContent(const std::filesystem::path& file, std::string_view byte
 /// the new file beside it cannot be made.
 std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk);
 
+/// True when file attributes (as GetFileAttributesW gives them) masked with read-only, hidden,
+/// system, folder and archive (0x37) are exactly the folder attribute; INVALID_FILE_ATTRIBUTES,
+/// a missing path, has every bit set and is no plain folder.
+bool IsPlainFolderAttributes(unsigned long attributes);
+
 /// Files and folders through the Windows API.
 class Win32FileSystem final : public FileSystem
 {
@@ -25,6 +30,7 @@ public:
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     bool Exists(const std::filesystem::path& path) const override;
     bool IsFolder(const std::filesystem::path& path) const override;
+    bool IsPlainFolder(const std::filesystem::path& path) const override;
     bool EnsureFolder(const std::filesystem::path& path) override;
     void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override;
 };
