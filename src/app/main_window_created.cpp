@@ -29,7 +29,7 @@ constexpr int kSplitMode = 5;
 
 void MainWindow::MainWindowCreated()
 {
-    m_appearance->LocateSkinEngine(m_appearance->SkinEngineBesideProgram());
+    m_appearance->LocateSkinEngine(m_appearance->ProgramsOwnSkinEngine());
 
     // Laid out taller; the background covers 320 pixels and the window keeps its top-left corner.
     setFixedSize(500, 320);
