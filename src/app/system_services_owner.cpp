@@ -20,9 +20,8 @@ QStringList BellModuleFolders()
 
 SystemServicesOwner::SystemServicesOwner(std::unique_ptr<SkinEngineLoader> skinEngine)
     : m_updatePage(UpdatePageAddress()), m_files(CreateSystemFileSystem()), m_clock(CreateSystemClock()),
-      m_power(CreateSystemPower()), m_processes(CreateSystemProcessStarter()),
-      m_bell(BellModuleFolders()), m_folderFiles(CreateSystemFolderFiles()),
-      m_skinEngine(std::move(skinEngine))
+      m_power(CreateSystemPower()), m_processes(CreateSystemProcessStarter()), m_bell(BellModuleFolders()),
+      m_folderFiles(CreateSystemFolderFiles()), m_skinEngine(std::move(skinEngine))
 {}
 
 SystemServicesOwner::~SystemServicesOwner() = default;

@@ -1,8 +1,7 @@
-#include <windows.h>
+#include "platform/program_folders.h"
 
 #include <string>
-
-#include "platform/program_folders.h"
+#include <windows.h>
 
 namespace velmora {
 
