@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     velmora::ProgramState state;
     // The skin engine is built beside the program, not beside this tool.
     velmora::SystemServicesOwner services(
-        std::make_unique<velmora::DlSkinEngineLoader>(VELMORA_SKIN_ENGINE_FOLDER, "/usr/lib"));
+        std::make_unique<velmora::DlSkinEngineLoader>(VELMORA_SKIN_ENGINE_FOLDER, "", "/usr/lib"));
     velmora::MainWindow window(state, services.Get());
     window.MainWindowCreated();
     window.show();

@@ -25,9 +25,9 @@ void Appearance::LocateSkinEngine(const std::filesystem::path& configuredPath)
     m_state.skinEnginePath = velmora::LocateSkinEngine(m_services.files, m_services.skinEngine, configuredPath);
 }
 
-std::filesystem::path Appearance::SkinEngineBesideProgram() const
+std::filesystem::path Appearance::ProgramsOwnSkinEngine() const
 {
-    return m_services.skinEngine.ProgramFolder() / SkinEngineFileName();
+    return velmora::ProgramsOwnSkinEngine(m_services.files, m_services.skinEngine);
 }
 
 void Appearance::ApplyTheme(int theme)

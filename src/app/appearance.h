@@ -24,8 +24,8 @@ public:
 
     /// Settles which skin engine library the themes go to (see LocateSkinEngine).
     void LocateSkinEngine(const std::filesystem::path& configuredPath);
-    /// The library beside the program, as the main window configures it.
-    std::filesystem::path SkinEngineBesideProgram() const;
+    /// The program's own copy of the library, as the main window configures it.
+    std::filesystem::path ProgramsOwnSkinEngine() const;
 
     /// Chooses theme n (1..12) and stores the choice.
     void ApplyTheme(int theme);

@@ -34,7 +34,7 @@ void MainWindow::MainWindowCreated()
     // whenever events are, so also while the update notice below is open.
     m_scheduleClock->Start();
 
-    m_appearance->LocateSkinEngine(m_appearance->SkinEngineBesideProgram());
+    m_appearance->LocateSkinEngine(m_appearance->ProgramsOwnSkinEngine());
 
     // Laid out taller; the background covers 320 pixels and the window keeps its top-left corner.
     setFixedSize(500, 320);

@@ -21,12 +21,21 @@ std::filesystem::path LocateSkinEngine(const FileSystem& files, const SkinEngine
         return engine;
     // Both are looked at, so a system-wide copy wins over one beside the program here; the
     // program asks again with its own folder's copy as the configured path.
-    for (const std::filesystem::path& folder : {loader.ProgramFolder(), loader.SystemFolder()}) {
+    for (const std::filesystem::path& folder : {loader.ProgramFolder(), loader.ModuleFolder(), loader.SystemFolder()}) {
         std::filesystem::path candidate = folder / SkinEngineFileName();
         if (!folder.empty() && files.Exists(candidate))
             engine = std::move(candidate);
     }
     return engine;
+}
+
+std::filesystem::path ProgramsOwnSkinEngine(const FileSystem& files, const SkinEngineLoader& loader)
+{
+    const std::filesystem::path besideProgram = loader.ProgramFolder() / SkinEngineFileName();
+    if (files.Exists(besideProgram) || loader.ModuleFolder().empty())
+        return besideProgram;
+    std::filesystem::path installed = loader.ModuleFolder() / SkinEngineFileName();
+    return files.Exists(installed) ? installed : besideProgram;
 }
 
 bool SkinEngineReady(const FileSystem& files, SkinEngineLoader& loader, const std::filesystem::path& enginePath)

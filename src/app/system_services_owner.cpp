@@ -2,17 +2,26 @@
 
 #include <utility>
 
-#include <QCoreApplication>
-
+#include "core/qt_text.h"
 #include "core/update_page.h"
+#include "platform/program_folders.h"
 
 namespace velmora {
 
+namespace {
+QStringList BellModuleFolders()
+{
+    QStringList folders;
+    for (const std::filesystem::path& folder : ModuleFolders())
+        folders << FromNativePath(folder.native());
+    return folders;
+}
+} // namespace
+
 SystemServicesOwner::SystemServicesOwner(std::unique_ptr<SkinEngineLoader> skinEngine)
     : m_updatePage(UpdatePageAddress()), m_files(CreateSystemFileSystem()), m_clock(CreateSystemClock()),
-      m_power(CreateSystemPower()), m_processes(CreateSystemProcessStarter()),
-      m_bell(QCoreApplication::applicationDirPath()), m_folderFiles(CreateSystemFolderFiles()),
-      m_skinEngine(std::move(skinEngine))
+      m_power(CreateSystemPower()), m_processes(CreateSystemProcessStarter()), m_bell(BellModuleFolders()),
+      m_folderFiles(CreateSystemFolderFiles()), m_skinEngine(std::move(skinEngine))
 {}
 
 SystemServicesOwner::~SystemServicesOwner() = default;

@@ -18,6 +18,10 @@ public:
     /// The folder of the program's own file, where the library is looked for first.
     virtual std::filesystem::path ProgramFolder() const = 0;
 
+    /// The folder an installed program keeps its own libraries in, looked at after the program
+    /// folder; empty where there is none.
+    virtual std::filesystem::path ModuleFolder() const = 0;
+
     /// The system's folder of shared libraries, where the library is looked for last.
     virtual std::filesystem::path SystemFolder() const = 0;
 

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-LoadedBell::LoadedBell(QString moduleFolder) : m_moduleFolder(std::move(moduleFolder)) {}
+LoadedBell::LoadedBell(QStringList moduleFolders) : m_moduleFolders(std::move(moduleFolders)) {}
 
 LoadedBell::~LoadedBell() = default;
 
@@ -30,10 +30,14 @@ void LoadedBell::Load()
     if (m_loadTried)
         return;
     m_loadTried = true;
-    // QLibrary leaves the module loaded when it goes, so the bell's code outlives it.
-    QLibrary module(m_moduleFolder + u'/' + QLatin1StringView(kBellModuleName));
-    if (const auto makeBell = reinterpret_cast<MakeBellFunction>(module.resolve(kMakeBellSymbol)))
-        m_bell.reset(makeBell());
+    for (const QString& folder : m_moduleFolders) {
+        // QLibrary leaves the module loaded when it goes, so the bell's code outlives it.
+        QLibrary module(folder + u'/' + QLatin1StringView(kBellModuleName));
+        if (const auto makeBell = reinterpret_cast<MakeBellFunction>(module.resolve(kMakeBellSymbol))) {
+            m_bell.reset(makeBell());
+            return;
+        }
+    }
 }
 
 } // namespace velmora

@@ -2,18 +2,18 @@
 
 #include <memory>
 
-#include <QString>
+#include <QStringList>
 
 #include "platform/bell.h"
 
 namespace velmora {
 
-/// The alarm bell, loaded from its module in the given folder when it first rings. Without the
-/// module the alarm stays silent; its notice still shows.
+/// The alarm bell, loaded when it first rings from its module in the first of the given folders
+/// that has one. Without the module the alarm stays silent; its notice still shows.
 class LoadedBell final : public Bell
 {
 public:
-    explicit LoadedBell(QString moduleFolder);
+    explicit LoadedBell(QStringList moduleFolders);
     ~LoadedBell() override;
     LoadedBell(const LoadedBell&) = delete;
     LoadedBell& operator=(const LoadedBell&) = delete;
@@ -27,7 +27,7 @@ public:
 private:
     void Load();
 
-    QString m_moduleFolder;
+    QStringList m_moduleFolders;
     bool m_loadTried = false;
     std::unique_ptr<Bell> m_bell;
 };

@@ -21,6 +21,7 @@ TEST(SkinEngine, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
 {
     RecordingSkinEngine loader;
     const fs::path besideProgram = loader.programFolder / SkinEngineFileName();
+    const fs::path installed = loader.moduleFolder / SkinEngineFileName();
     const fs::path inSystem = loader.systemFolder / SkinEngineFileName();
     struct Case
     {
@@ -34,6 +35,8 @@ TEST(SkinEngine, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
         {"blanks around the configured path", {"/x/engine.so"}, "  /x/engine.so ", "/x/engine.so"},
         {"configured file missing: the system copy wins", {besideProgram, inSystem}, "/x/engine.so", inSystem},
         {"only beside the program", {besideProgram}, "", besideProgram},
+        {"only in the module folder", {installed}, "", installed},
+        {"module folder and system folder: the system copy wins", {installed, inSystem}, "", inSystem},
         {"nothing anywhere keeps the configured path", {}, "/x/engine.so", "/x/engine.so"},
         {"nothing and nothing configured", {}, "", ""},
         {"the program's copy configured, as the main window does",
@@ -47,6 +50,40 @@ TEST(SkinEngine, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
             files.files[file] = "ELF";
         EXPECT_EQ(LocateSkinEngine(files, loader, c.configured), c.expected) << c.what;
     }
+}
+
+// The copy the main window configures: an installed program keeps its library in the module
+// folder, which comes before a system-wide copy; a build keeps it beside the program.
+TEST(SkinEngine, TheProgramsOwnCopyIsBesideItOrElseInTheModuleFolder)
+{
+    RecordingSkinEngine loader;
+    const fs::path besideProgram = loader.programFolder / SkinEngineFileName();
+    const fs::path installed = loader.moduleFolder / SkinEngineFileName();
+    const fs::path inSystem = loader.systemFolder / SkinEngineFileName();
+    struct Case
+    {
+        const char* what;
+        std::vector<fs::path> present;
+        fs::path expected;
+        fs::path settled;
+    };
+    const Case cases[] = {
+        {"beside the program and installed", {besideProgram, installed, inSystem}, besideProgram, besideProgram},
+        {"installed, and a system copy", {installed, inSystem}, installed, installed},
+        {"only a system copy", {inSystem}, besideProgram, inSystem},
+        {"nowhere", {}, besideProgram, besideProgram},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem files;
+        for (const fs::path& file : c.present)
+            files.files[file] = "ELF";
+        EXPECT_EQ(ProgramsOwnSkinEngine(files, loader), c.expected) << c.what;
+        EXPECT_EQ(LocateSkinEngine(files, loader, ProgramsOwnSkinEngine(files, loader)), c.settled) << c.what;
+    }
+    loader.moduleFolder.clear(); // as on Windows
+    FakeFileSystem files;
+    files.files[installed] = "ELF";
+    EXPECT_EQ(ProgramsOwnSkinEngine(files, loader), besideProgram);
 }
 
 TEST(SkinEngine, AttachNeedsAFileThatLoadsAndAnAcceptedSkin)

@@ -21,12 +21,14 @@ public:
     };
 
     std::filesystem::path programFolder = "/opt/velmora";
+    std::filesystem::path moduleFolder = "/opt/lib/x86_64-linux-gnu/velmora";
     std::filesystem::path systemFolder = "/usr/lib";
     std::set<std::filesystem::path> loadable;
     std::vector<Attached> attached;
     int attachResult = 0;
 
     std::filesystem::path ProgramFolder() const override { return programFolder; }
+    std::filesystem::path ModuleFolder() const override { return moduleFolder; }
     std::filesystem::path SystemFolder() const override { return systemFolder; }
     bool Load(const std::filesystem::path& library) override { return loadable.contains(library); }
     int Attach(const std::filesystem::path& library, std::string_view skin) override

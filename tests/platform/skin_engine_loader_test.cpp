@@ -17,7 +17,7 @@ TEST(DlSkinEngineLoader, LoadsOnlyALibraryWithTheAttachFunction)
 {
     const fs::path notALibrary = fs::temp_directory_path() / "velmora-not-a-library.so";
     std::ofstream(notALibrary) << "plain text";
-    DlSkinEngineLoader loader("/nowhere", "/nowhere");
+    DlSkinEngineLoader loader("/nowhere", "/nowhere", "/nowhere");
     EXPECT_FALSE(loader.Load("/nowhere/" / SkinEngineFileName()));
     EXPECT_FALSE(loader.Load(notALibrary));
     EXPECT_FALSE(loader.Load(VELMORA_LIBRARY_WITHOUT_SKIN_EXPORT));
@@ -29,7 +29,7 @@ TEST(DlSkinEngineLoader, LoadsOnlyALibraryWithTheAttachFunction)
 
 TEST(DlSkinEngineLoader, TheEngineRefusesWhatItCannotApply)
 {
-    DlSkinEngineLoader loader("/nowhere", "/nowhere");
+    DlSkinEngineLoader loader("/nowhere", "/nowhere", "/nowhere");
     EXPECT_EQ(loader.Attach(kBuiltEngine, "skin"), -1); // not loaded yet
     ASSERT_TRUE(loader.Load(kBuiltEngine));
     // Without a widget application there is nothing to skin.

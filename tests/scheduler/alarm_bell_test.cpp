@@ -45,11 +45,11 @@ TEST(AlarmBell, RingsUntilStopped)
     EXPECT_FALSE(bell.IsRinging());
 }
 
-// The program rings through the module built beside it; a missing module means silence, not a
-// crash, and stopping a bell that never rang does nothing.
+// The program rings through the module in the first folder that has one; a missing module means
+// silence, not a crash, and stopping a bell that never rang does nothing.
 TEST(LoadedBell, LoadsTheModuleOnTheFirstRingOnly)
 {
-    LoadedBell built(QStringLiteral(VELMORA_BELL_FOLDER));
+    LoadedBell built({QStringLiteral("/nonexistent"), QStringLiteral(VELMORA_BELL_FOLDER)});
     built.StopAll();
     EXPECT_EQ(built.Loaded(), nullptr);
     built.StartLooping();
@@ -59,7 +59,7 @@ TEST(LoadedBell, LoadsTheModuleOnTheFirstRingOnly)
     built.StopAll();
     EXPECT_FALSE(bell->IsRinging());
 
-    LoadedBell missing(QStringLiteral("/nonexistent"));
+    LoadedBell missing({QStringLiteral("/nonexistent")});
     missing.StartLooping();
     missing.StopAll();
     EXPECT_EQ(missing.Loaded(), nullptr);

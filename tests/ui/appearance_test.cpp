@@ -79,7 +79,7 @@ protected:
     {
         if (!m_window) {
             m_engine = std::make_unique<DlSkinEngineLoader>(withEngine ? kBuiltEngine.parent_path() : Home(),
-                                                            Home() / "no-system-folder");
+                                                            Home() / "no-module-folder", Home() / "no-system-folder");
             m_services.files = m_files.get();
             m_services.skinEngine = m_engine.get();
             m_window = std::make_unique<MainWindow>(m_state, m_services.Get());

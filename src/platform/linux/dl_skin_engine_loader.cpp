@@ -4,16 +4,11 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/program_folders.h"
+
 namespace velmora {
 
 namespace {
-std::filesystem::path RunningProgramFolder()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
-}
-
 std::filesystem::path FullPath(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -27,10 +22,14 @@ std::filesystem::path SkinEngineFileName()
     return "libvelmora-skin.so";
 }
 
-DlSkinEngineLoader::DlSkinEngineLoader() : DlSkinEngineLoader(RunningProgramFolder(), "/usr/lib") {}
+DlSkinEngineLoader::DlSkinEngineLoader()
+    : DlSkinEngineLoader(RunningProgramFolder(), InstalledModuleFolder(), "/usr/lib")
+{}
 
-DlSkinEngineLoader::DlSkinEngineLoader(std::filesystem::path programFolder, std::filesystem::path systemFolder)
-    : m_programFolder(std::move(programFolder)), m_systemFolder(std::move(systemFolder))
+DlSkinEngineLoader::DlSkinEngineLoader(std::filesystem::path programFolder, std::filesystem::path moduleFolder,
+                                       std::filesystem::path systemFolder)
+    : m_programFolder(std::move(programFolder)), m_moduleFolder(std::move(moduleFolder)),
+      m_systemFolder(std::move(systemFolder))
 {}
 
 DlSkinEngineLoader::~DlSkinEngineLoader()

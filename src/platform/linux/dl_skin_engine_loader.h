@@ -11,13 +11,15 @@ namespace velmora {
 class DlSkinEngineLoader final : public SkinEngineLoader
 {
 public:
-    /// Looks in the folder of the running program and in /usr/lib.
+    /// Looks in the folder of the running program, the installed module folder and /usr/lib.
     DlSkinEngineLoader();
-    /// Looks in the given folders instead, as tests and tools do.
-    DlSkinEngineLoader(std::filesystem::path programFolder, std::filesystem::path systemFolder);
+    /// Looks in the given folders instead, as tests and tools do; an empty folder is left out.
+    DlSkinEngineLoader(std::filesystem::path programFolder, std::filesystem::path moduleFolder,
+                       std::filesystem::path systemFolder);
     ~DlSkinEngineLoader() override;
 
     std::filesystem::path ProgramFolder() const override { return m_programFolder; }
+    std::filesystem::path ModuleFolder() const override { return m_moduleFolder; }
     std::filesystem::path SystemFolder() const override { return m_systemFolder; }
     bool Load(const std::filesystem::path& library) override;
     int Attach(const std::filesystem::path& library, std::string_view skin) override;
@@ -30,6 +32,7 @@ private:
     };
 
     std::filesystem::path m_programFolder;
+    std::filesystem::path m_moduleFolder;
     std::filesystem::path m_systemFolder;
     std::map<std::filesystem::path, Library> m_libraries;
 };

@@ -3,24 +3,11 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/program_folders.h"
+
 namespace velmora {
 
 namespace {
-
-std::filesystem::path RunningProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            return std::filesystem::path(path).parent_path();
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 std::filesystem::path SystemLibraryFolder()
 {

@@ -21,6 +21,7 @@ public:
     ~Win32SkinEngineLoader() override = default;
 
     std::filesystem::path ProgramFolder() const override { return m_programFolder; }
+    std::filesystem::path ModuleFolder() const override { return {}; }
     std::filesystem::path SystemFolder() const override { return m_systemFolder; }
     bool Load(const std::filesystem::path& library) override;
     int Attach(const std::filesystem::path& library, std::string_view skin) override;
