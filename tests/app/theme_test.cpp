@@ -17,12 +17,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SkinEngine, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
+// The engine's file in each folder the search order knows.
+class SkinEngineSearch : public testing::Test
 {
-    RecordingSkinEngine loader;
-    const fs::path besideProgram = loader.programFolder / SkinEngineFileName();
-    const fs::path installed = loader.moduleFolder / SkinEngineFileName();
-    const fs::path inSystem = loader.systemFolder / SkinEngineFileName();
+protected:
+    /// A file system holding the engine's file at each of the given paths.
+    static FakeFileSystem Holding(const std::vector<fs::path>& present)
+    {
+        FakeFileSystem files;
+        for (const fs::path& file : present)
+            files.files[file] = "ELF";
+        return files;
+    }
+
+    RecordingSkinEngine m_loader;
+    const fs::path m_besideProgram = m_loader.programFolder / SkinEngineFileName();
+    const fs::path m_installed = m_loader.moduleFolder / SkinEngineFileName();
+    const fs::path m_inSystem = m_loader.systemFolder / SkinEngineFileName();
+};
+
+TEST_F(SkinEngineSearch, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
+{
     struct Case
     {
         const char* what;
@@ -31,35 +46,27 @@ TEST(SkinEngine, LocateTakesTheConfiguredFileOrElseTheLastCopyFound)
         fs::path expected;
     };
     const Case cases[] = {
-        {"configured file present", {"/x/engine.so", besideProgram, inSystem}, "/x/engine.so", "/x/engine.so"},
+        {"configured file present", {"/x/engine.so", m_besideProgram, m_inSystem}, "/x/engine.so", "/x/engine.so"},
         {"blanks around the configured path", {"/x/engine.so"}, "  /x/engine.so ", "/x/engine.so"},
-        {"configured file missing: the system copy wins", {besideProgram, inSystem}, "/x/engine.so", inSystem},
-        {"only beside the program", {besideProgram}, "", besideProgram},
-        {"only in the module folder", {installed}, "", installed},
-        {"module folder and system folder: the system copy wins", {installed, inSystem}, "", inSystem},
+        {"configured file missing: the system copy wins", {m_besideProgram, m_inSystem}, "/x/engine.so", m_inSystem},
+        {"only beside the program", {m_besideProgram}, "", m_besideProgram},
+        {"only in the module folder", {m_installed}, "", m_installed},
+        {"module folder and system folder: the system copy wins", {m_installed, m_inSystem}, "", m_inSystem},
         {"nothing anywhere keeps the configured path", {}, "/x/engine.so", "/x/engine.so"},
         {"nothing and nothing configured", {}, "", ""},
         {"the program's copy configured, as the main window does",
-         {besideProgram, inSystem},
-         besideProgram,
-         besideProgram},
+         {m_besideProgram, m_inSystem},
+         m_besideProgram,
+         m_besideProgram},
     };
-    for (const Case& c : cases) {
-        FakeFileSystem files;
-        for (const fs::path& file : c.present)
-            files.files[file] = "ELF";
-        EXPECT_EQ(LocateSkinEngine(files, loader, c.configured), c.expected) << c.what;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(LocateSkinEngine(Holding(c.present), m_loader, c.configured), c.expected) << c.what;
 }
 
-// The copy the main window configures: an installed program keeps its library in the module
+// The copy the main window configures: an m_installed program keeps its library in the module
 // folder, which comes before a system-wide copy; a build keeps it beside the program.
-TEST(SkinEngine, TheProgramsOwnCopyIsBesideItOrElseInTheModuleFolder)
+TEST_F(SkinEngineSearch, TheProgramsOwnCopyIsBesideItOrElseInTheModuleFolder)
 {
-    RecordingSkinEngine loader;
-    const fs::path besideProgram = loader.programFolder / SkinEngineFileName();
-    const fs::path installed = loader.moduleFolder / SkinEngineFileName();
-    const fs::path inSystem = loader.systemFolder / SkinEngineFileName();
     struct Case
     {
         const char* what;
@@ -68,22 +75,21 @@ TEST(SkinEngine, TheProgramsOwnCopyIsBesideItOrElseInTheModuleFolder)
         fs::path settled;
     };
     const Case cases[] = {
-        {"beside the program and installed", {besideProgram, installed, inSystem}, besideProgram, besideProgram},
-        {"installed, and a system copy", {installed, inSystem}, installed, installed},
-        {"only a system copy", {inSystem}, besideProgram, inSystem},
-        {"nowhere", {}, besideProgram, besideProgram},
+        {"beside the program and m_installed",
+         {m_besideProgram, m_installed, m_inSystem},
+         m_besideProgram,
+         m_besideProgram},
+        {"m_installed, and a system copy", {m_installed, m_inSystem}, m_installed, m_installed},
+        {"only a system copy", {m_inSystem}, m_besideProgram, m_inSystem},
+        {"nowhere", {}, m_besideProgram, m_besideProgram},
     };
     for (const Case& c : cases) {
-        FakeFileSystem files;
-        for (const fs::path& file : c.present)
-            files.files[file] = "ELF";
-        EXPECT_EQ(ProgramsOwnSkinEngine(files, loader), c.expected) << c.what;
-        EXPECT_EQ(LocateSkinEngine(files, loader, ProgramsOwnSkinEngine(files, loader)), c.settled) << c.what;
+        const FakeFileSystem files = Holding(c.present);
+        EXPECT_EQ(ProgramsOwnSkinEngine(files, m_loader), c.expected) << c.what;
+        EXPECT_EQ(LocateSkinEngine(files, m_loader, ProgramsOwnSkinEngine(files, m_loader)), c.settled) << c.what;
     }
-    loader.moduleFolder.clear(); // as on Windows
-    FakeFileSystem files;
-    files.files[installed] = "ELF";
-    EXPECT_EQ(ProgramsOwnSkinEngine(files, loader), besideProgram);
+    m_loader.moduleFolder.clear(); // as on Windows
+    EXPECT_EQ(ProgramsOwnSkinEngine(Holding({m_installed}), m_loader), m_besideProgram);
 }
 
 TEST(SkinEngine, AttachNeedsAFileThatLoadsAndAnAcceptedSkin)
