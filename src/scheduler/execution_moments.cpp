@@ -18,14 +18,13 @@ DateTime MomentOf(const QModelIndex& row)
 }
 } // namespace
 
-ExecutionMoments::ExecutionMoments(QTreeWidget& list) : m_list(list)
+ExecutionMoments::ExecutionMoments(QTreeWidget& list) : m_list(list), m_model(*list.model())
 {
-    QAbstractItemModel* model = list.model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
         if (!parent.isValid())
             ReadRows(first, last);
     });
-    connect(model, &QAbstractItemModel::dataChanged, this,
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 const bool momentChanged = !topLeft.parent().isValid() &&
                                            topLeft.column() <= SchedulerPage::MomentColumn &&
@@ -33,8 +32,8 @@ ExecutionMoments::ExecutionMoments(QTreeWidget& list) : m_list(list)
                 if (momentChanged)
                     ReadRows(topLeft.row(), bottomRight.row());
             });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &ExecutionMoments::ForgetRemovedRows);
-    connect(model, &QAbstractItemModel::modelReset, this, &ExecutionMoments::ReadAllRows);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &ExecutionMoments::ForgetRemovedRows);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &ExecutionMoments::ReadAllRows);
     ReadAllRows();
 }
 
@@ -62,18 +61,19 @@ std::vector<QTreeWidgetItem*> ExecutionMoments::DueRows(const FiringWindow& wind
 
 void ExecutionMoments::ReadRows(int first, int last)
 {
-    const QAbstractItemModel* model = m_list.model();
     for (int row = first; row <= last; ++row) {
-        const QModelIndex index = model->index(row, 0);
+        const QModelIndex index = m_model.index(row, 0);
         m_rowsByMoment.emplace(MomentOf(index), QPersistentModelIndex(index));
     }
 }
 
+// Reached also while the list is being destroyed, which empties its model: only the model is
+// asked then.
 void ExecutionMoments::ReadAllRows()
 {
     m_rowsByMoment.clear();
-    if (m_list.topLevelItemCount() > 0)
-        ReadRows(0, m_list.topLevelItemCount() - 1);
+    if (m_model.rowCount() > 0)
+        ReadRows(0, m_model.rowCount() - 1);
 }
 
 void ExecutionMoments::ForgetRemovedRows()

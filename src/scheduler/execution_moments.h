@@ -8,6 +8,7 @@
 
 #include "core/date_time.h"
 
+class QAbstractItemModel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -32,6 +33,7 @@ private:
     void ForgetRemovedRows();
 
     QTreeWidget& m_list;
+    const QAbstractItemModel& m_model;
     // A row whose moment changed keeps its old entry until that entry comes due and is found out.
     std::multimap<DateTime, QPersistentModelIndex> m_rowsByMoment;
 };
