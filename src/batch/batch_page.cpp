@@ -9,8 +9,10 @@
 
 #include "batch/bar_progress.h"
 #include "batch/batch_engine.h"
+#include "batch/journaled_run.h"
 #include "core/control_placement.h"
 #include "core/qt_text.h"
+#include "platform/folders.h"
 
 namespace velmora {
 
@@ -159,13 +161,25 @@ void BatchPage::Run()
     BarProgress progress(m_progressBar);
     BatchTools tools{m_files, m_folderFiles, progress};
     m_runProgress = &progress;
-    RunBatch(inputs, tools);
+    RunRecorded(inputs, tools);
     m_runProgress = nullptr;
 
     if (inputs.mode == BatchMode::Merge)
         m_thirdBox->clear();
     ShowProgressRow(false);
     m_running = false;
+}
+
+// Every run is journaled where the user has a state folder, so that it can be undone.
+void BatchPage::RunRecorded(const BatchInputs& inputs, BatchTools& tools)
+{
+    const std::filesystem::path stateFolder = StateFolder();
+    if (stateFolder.empty()) {
+        RunBatch(inputs, tools);
+        return;
+    }
+    JournalStore store(stateFolder / "journal");
+    RunJournaledBatch(inputs, tools, store);
 }
 
 void BatchPage::StopRun()

@@ -18,6 +18,7 @@ namespace velmora {
 
 class BarProgress;
 struct BatchInputs;
+struct BatchTools;
 
 /// Page 1: the form of the batch file operations. The mode list relabels the four input rows;
 /// the button runs the chosen operation over the folder's files with a progress bar.
@@ -49,6 +50,7 @@ private:
     void ApplyModeLayout(int mode);
     void FillFolderBoxFromDialog();
     BatchInputs ReadInputs() const;
+    void RunRecorded(const BatchInputs& inputs, BatchTools& tools);
     void ShowProgressRow(bool shown);
 
     FileSystem& m_files;

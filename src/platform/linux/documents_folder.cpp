@@ -178,4 +178,22 @@ std::filesystem::path DocumentsFolder()
     }
 }
 
+// $XDG_STATE_HOME when absolute, otherwise "$HOME/.local/state", as the base directory rules say.
+std::filesystem::path StateFolder()
+{
+    try {
+        const char* stateHome = std::getenv("XDG_STATE_HOME");
+        if (stateHome != nullptr && IsAbsolute(stateHome)) {
+            return std::filesystem::path(stateHome) / "velmora";
+        }
+        const std::string home = HomeFolder();
+        if (home.empty()) {
+            return {};
+        }
+        return std::filesystem::path(home) / ".local" / "state" / "velmora";
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace velmora

@@ -1,0 +1,23 @@
+#include "batch/journaled_run.h"
+
+#include <string>
+
+#include "batch/journaling_folder_files.h"
+
+namespace velmora {
+
+bool RunJournaledBatch(const BatchInputs& inputs, BatchTools& tools, JournalStore& store)
+{
+    const std::string description = "mode " + std::to_string(static_cast<int>(inputs.mode)) + " " + inputs.folder;
+    const std::unique_ptr<RunRecorder> recorder = store.StartRun(description);
+    if (!recorder) {
+        RunBatch(inputs, tools);
+        return false;
+    }
+    JournalingFolderFiles journaling(tools.folderFiles, *recorder);
+    BatchTools journaled{tools.files, journaling, tools.progress};
+    RunBatch(inputs, journaled);
+    return true;
+}
+
+} // namespace velmora
