@@ -33,8 +33,7 @@ function(add_velmora_test name)
         # The resources' objects reach only executables that link them directly.
         target_link_libraries(${name} PRIVATE velmora_ui_test_main velmora_assets)
         gtest_discover_tests(${name}
-            # A run on a page is journaled: never in the state folder of whoever runs the tests.
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state" LABELS ui
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ui
             DISCOVERY_TIMEOUT 30)
     elseif(CMAKE_CROSSCOMPILING)
         # One test per executable: listing the cases would start the emulator at build time.

@@ -140,6 +140,17 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
     return std::make_unique<RunRecorder>(folder, m_folder);
 }
 
+std::optional<std::filesystem::path> JournalStore::LastRunNotUndone() const
+{
+    const std::vector<std::filesystem::path> runs = Runs();
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        std::error_code error;
+        if (!std::filesystem::exists(*run / kUndoneFileName, error) && !error)
+            return *run;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::filesystem::path> JournalStore::Runs() const
 {
     std::vector<std::filesystem::path> runs;

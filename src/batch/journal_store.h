@@ -61,6 +61,9 @@ public:
     /// The folders of the kept runs, oldest first.
     std::vector<std::filesystem::path> Runs() const;
 
+    /// The folder of the newest run not yet undone; nothing when every kept run is undone.
+    std::optional<std::filesystem::path> LastRunNotUndone() const;
+
 private:
     std::filesystem::path m_folder;
 };
@@ -70,5 +73,8 @@ inline constexpr std::string_view kChangesFileName = "changes";
 
 /// The file of a run's folder that describes it.
 inline constexpr std::string_view kRunFileName = "run";
+
+/// The file whose presence in a run's folder says that the run has been undone.
+inline constexpr std::string_view kUndoneFileName = "undone";
 
 } // namespace velmora

@@ -14,8 +14,9 @@ bool RunJournaledBatch(const BatchInputs& inputs, BatchTools& tools, JournalStor
         RunBatch(inputs, tools);
         return false;
     }
-    JournalingFolderFiles journaling(tools.folderFiles, *recorder);
-    BatchTools journaled{tools.files, journaling, tools.progress};
+    JournalingFileSystem journalingFiles(tools.files, *recorder);
+    JournalingFolderFiles journalingFolderFiles(tools.folderFiles, *recorder);
+    BatchTools journaled{journalingFiles, journalingFolderFiles, tools.progress};
     RunBatch(inputs, journaled);
     return true;
 }

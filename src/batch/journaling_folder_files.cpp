@@ -3,6 +3,7 @@
 #include <functional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -102,6 +103,15 @@ bool JournalingFolderFiles::DeleteFile(const std::filesystem::path& file)
     return true;
 }
 
+std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const std::filesystem::path& file)
+{
+    const std::optional<FileStamp> before = StampOfFile(file);
+    std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
+    if (inTrash)
+        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), before, StampOfFile(*inTrash)});
+    return inTrash;
+}
+
 std::optional<std::string_view> JournalingFolderFiles::ReadFileInto(const std::filesystem::path& file,
                                                                     std::string& buffer) const
 {
@@ -139,6 +149,30 @@ bool JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file, cons
         return false;
     m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before, StampOfFile(file)});
     return true;
+}
+
+bool JournalingFileSystem::WriteFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    Rewrite rewrite(file, StampOfFile(file), m_journal);
+    return rewrite.Finish(m_inner.WriteFile(file, bytes));
+}
+
+// Only the folders that were missing are recorded, the highest first, so that undoing newest
+// first removes the deepest first.
+bool JournalingFileSystem::EnsureFolder(const std::filesystem::path& path)
+{
+    std::vector<std::filesystem::path> missing;
+    std::filesystem::path folder = path.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path(); // a trailing separator
+    for (; folder.has_filename() && !m_inner.Exists(folder); folder = folder.parent_path())
+        missing.push_back(folder);
+    const bool made = m_inner.EnsureFolder(path);
+    for (auto newFolder = missing.rbegin(); newFolder != missing.rend(); ++newFolder) {
+        if (m_inner.IsFolder(*newFolder))
+            m_journal.Record({ChangeKind::FolderMade, newFolder->native(), NativePath(), std::nullopt, std::nullopt});
+    }
+    return made;
 }
 
 } // namespace velmora

@@ -9,7 +9,8 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kKindWords = {"renamed", "created", "rewritten", "times", "deleted"};
+constexpr std::array<std::string_view, 6> kKindWords = {"renamed", "created", "rewritten",
+                                                        "times",   "deleted", "folder"};
 constexpr char kFieldEnd = '\t';
 constexpr std::string_view kNoStamp = "-";
 constexpr char kHexDigits[] = "0123456789ABCDEF";

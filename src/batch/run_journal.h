@@ -17,6 +17,7 @@ enum class ChangeKind
     Rewritten,    // given a new content
     TimesChanged, // given new times
     Deleted,      // taken away
+    FolderMade,   // a folder made where nothing was
 };
 
 /// One change of a run, with what it takes to revert it.

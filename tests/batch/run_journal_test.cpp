@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
 
 namespace velmora {
 namespace {
@@ -113,6 +114,7 @@ protected:
 
     fs::path Kept(const JournalChange& change) const { return store.Runs().back() / change.other; }
 
+    ScratchTrash trash;
     BatchFolder folder;
     BatchFolder state;
     LinuxFileSystem files;
@@ -131,8 +133,10 @@ TEST_F(JournaledRunTest, RecordsRenamesAndMovesWithTheirNewPaths)
     EXPECT_EQ(renamed[0].after, StampOfFile(folder / "n1.txt"));
 
     const std::vector<JournalChange> moved = Run(BatchMode::SortByExtension, "", "");
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(moved[0].other, (folder / ".txt" / "n1.txt").native());
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].kind, ChangeKind::FolderMade);
+    EXPECT_EQ(moved[0].path, (folder / ".txt").native());
+    EXPECT_EQ(moved[1].other, (folder / ".txt" / "n1.txt").native());
 }
 
 TEST_F(JournaledRunTest, KeepsThePreviousContentOfEachRewrittenFile)
@@ -179,7 +183,26 @@ TEST_F(JournaledRunTest, RecordsPreviousTimesAndDeletions)
     const std::vector<JournalChange> deleted = Run(BatchMode::Delete, "txt", "");
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0].kind, ChangeKind::Deleted);
-    EXPECT_TRUE(deleted[0].other.empty()); // gone for good
+    EXPECT_EQ(deleted[0].other, (trash.Files() / "a.txt").native());
+}
+
+TEST_F(JournaledRunTest, DeletedFilesGoToTheTrashWithWhatRestoresThem)
+{
+    const std::string awkward = "50% \xff.txt";
+    folder.Put(awkward, "first");
+    folder.Put("read-only.txt", "kept");
+    fs::permissions(folder / "read-only.txt", fs::perms::owner_read);
+    Run(BatchMode::Delete, "txt", "");
+    folder.Put(awkward, "second");
+    Run(BatchMode::Delete, "txt", "");
+
+    EXPECT_EQ(folder.Read("read-only.txt"), "kept"); // deletion refuses it, and so does the trash
+    EXPECT_EQ(ReadAll(trash.Files() / awkward), "first");
+    EXPECT_EQ(ReadAll(trash.Files() / (awkward + ".2")), "second");
+    const std::string info = ReadAll(trash.Info() / (awkward + ".2.trashinfo"));
+    const std::string encodedFolder = folder.Path().native(); // plain letters, digits, '/', '-'
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + encodedFolder + "/50%25%20%FF.txt\nDeletionDate=")) << info;
+    EXPECT_FALSE(fs::exists(trash.Files() / "read-only.txt"));
 }
 
 TEST_F(JournaledRunTest, ChangesThatFailAreNotRecordedAndKeepNothing)

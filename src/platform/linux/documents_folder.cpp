@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/linux/home_folder.h"
 #include "platform/linux/linux_file_system.h"
 
 namespace velmora {
@@ -51,6 +52,8 @@ std::string PasswordHome()
     }
 }
 
+} // namespace
+
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -60,6 +63,8 @@ std::string HomeFolder()
     std::string fromPassword = PasswordHome();
     return IsAbsolute(fromPassword) ? fromPassword : std::string{};
 }
+
+namespace {
 
 std::string WithoutTrailingSlashes(std::string path)
 {
