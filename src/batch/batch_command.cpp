@@ -46,14 +46,6 @@ std::string Utf8(const std::filesystem::path& path)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::string Shown(const NativePath& path, const std::filesystem::path& folder)
-{
-    const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(folder);
-    if (relative.empty() || relative.native().starts_with(NativeFromAscii("..")))
-        return Utf8(path);
-    return Utf8(relative);
-}
-
 int Unusable(std::ostream& err, const std::string& reason)
 {
     err << "velmora: " << reason << " (see velmora --help)\n";
@@ -104,9 +96,7 @@ int Batch(const std::vector<std::string>& words, CommandTools& tools, std::ostre
     const std::filesystem::path absoluteFolder = std::filesystem::absolute(typedFolder, noAbsolutePath);
     const BatchInputs inputs{static_cast<BatchMode>(*mode), Utf8(noAbsolutePath ? typedFolder : absoluteFolder),
                              values["--type"], values["--third"], values["--fourth"]};
-    const std::filesystem::path folder = inputs.mode == BatchMode::Split
-                                             ? std::filesystem::path(SplitDocumentPath(inputs.folder)).parent_path()
-                                             : std::filesystem::path(NativePathFromUtf8(inputs.folder));
+    const std::filesystem::path folder = ShownFolder(inputs);
     int changes = 0;
     const ChangeWatcher print = [&](const JournalChange& change) {
         out << ChangeLine(change, folder) << '\n';
@@ -189,12 +179,27 @@ int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, s
     return Unusable(err, "unknown command " + words[0]);
 }
 
+std::string ShownPath(const NativePath& path, const std::filesystem::path& folder)
+{
+    const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(folder);
+    if (relative.empty() || relative.native().starts_with(NativeFromAscii("..")))
+        return Utf8(path);
+    return Utf8(relative);
+}
+
+std::filesystem::path ShownFolder(const BatchInputs& inputs)
+{
+    if (inputs.mode == BatchMode::Split)
+        return std::filesystem::path(SplitDocumentPath(inputs.folder)).parent_path();
+    return std::filesystem::path(NativePathFromUtf8(inputs.folder));
+}
+
 std::string ChangeLine(const JournalChange& change, const std::filesystem::path& folder)
 {
-    const std::string path = Shown(change.path, folder);
+    const std::string path = ShownPath(change.path, folder);
     switch (change.kind) {
     case ChangeKind::Renamed:
-        return "renamed " + path + " -> " + Shown(change.other, folder);
+        return "renamed " + path + " -> " + ShownPath(change.other, folder);
     case ChangeKind::Created:
         return "created " + path;
     case ChangeKind::Rewritten:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_engine.h"
 #include "batch/run_journal.h"
 #include "platform/file_system.h"
 #include "platform/folder_files.h"
@@ -28,6 +29,12 @@ bool IsCommandLine(const std::vector<std::string>& words);
 /// line per change to out and a one-line reason for unusable words to err. The exit status: 0
 /// when done, 1 when an undo left some changes, 2 for unusable words.
 int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, std::ostream& out, std::ostream& err);
+
+/// A path as a change shows it: relative to folder where it lies inside it, whole otherwise (UTF-8).
+std::string ShownPath(const NativePath& path, const std::filesystem::path& folder);
+
+/// The folder a run's changes are shown relative to: the run's folder, the document's in split mode.
+std::filesystem::path ShownFolder(const BatchInputs& inputs);
 
 /// The line a change is printed as: "renamed a.txt -> 1.txt", "rewritten b.txt", …; paths are
 /// given relative to folder where they lie inside it.
