@@ -43,7 +43,9 @@ void DeleteFiles(const BatchInputs& inputs, BatchTools& tools)
     const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
     const int count = static_cast<int>(files.size());
     for (int k = 1; k <= count; ++k) {
-        tools.folderFiles.DeleteFile(files[k - 1]);
+        // Where no trash takes a file, it is deleted for good.
+        if (!tools.folderFiles.TrashFile(files[k - 1]))
+            tools.folderFiles.DeleteFile(files[k - 1]);
         tools.progress.Progress(k, count);
     }
 }

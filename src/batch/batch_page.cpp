@@ -4,13 +4,21 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "batch/bar_progress.h"
+#include "batch/batch_command.h"
 #include "batch/batch_engine.h"
+#include "batch/journaled_run.h"
+#include "batch/preview_dialog.h"
+#include "batch/run_undo.h"
 #include "core/control_placement.h"
 #include "core/qt_text.h"
+#include "platform/folders.h"
+#include "scheduler/notice_box.h"
 
 namespace velmora {
 
@@ -58,6 +66,13 @@ std::string BoxText(const QLineEdit* box)
     return box->text().toStdString();
 }
 
+// Empty where the user has no state folder: runs then go unrecorded.
+std::filesystem::path JournalFolder()
+{
+    const std::filesystem::path stateFolder = StateFolder();
+    return stateFolder.empty() ? stateFolder : stateFolder / "journal";
+}
+
 } // namespace
 
 BatchPage::BatchPage(FileSystem& files, FolderFiles& folderFiles, FileDialog& fileDialog, QWidget* parent)
@@ -88,6 +103,14 @@ BatchPage::BatchPage(FileSystem& files, FolderFiles& folderFiles, FileDialog& fi
 
     connect(m_modeList, &QComboBox::activated, this, &BatchPage::ApplyModeLayout);
     connect(m_runButton, &QPushButton::clicked, this, &BatchPage::Run);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(u"批量菜单"_s);
+    m_menu->addAction(u"预览"_s, this, &BatchPage::Preview);
+    m_menu->addAction(u"撤销上次操作"_s, this, &BatchPage::UndoLastRun);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &BatchPage::ShowMenu);
+    auto* undo = new QShortcut(QKeySequence::Undo, this, this, &BatchPage::UndoLastRun);
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
     m_folderBox->installEventFilter(this);
 }
 
@@ -147,9 +170,17 @@ BatchInputs BatchPage::ReadInputs() const
 
 void BatchPage::Run()
 {
+    const std::optional<BatchInputs> inputs =
+        WithProgress([this](const BatchInputs& read, BatchTools& tools) { RunRecorded(read, tools); });
+    if (inputs && inputs->mode == BatchMode::Merge)
+        m_thirdBox->clear();
+}
+
+std::optional<BatchInputs> BatchPage::WithProgress(const std::function<void(const BatchInputs&, BatchTools&)>& work)
+{
     // Reached again from the message pump of a run in progress.
     if (m_running)
-        return;
+        return std::nullopt;
     m_running = true;
     ShowProgressRow(true);
     if (Mode() == static_cast<int>(BatchMode::Split))
@@ -159,13 +190,57 @@ void BatchPage::Run()
     BarProgress progress(m_progressBar);
     BatchTools tools{m_files, m_folderFiles, progress};
     m_runProgress = &progress;
-    RunBatch(inputs, tools);
+    work(inputs, tools);
     m_runProgress = nullptr;
 
-    if (inputs.mode == BatchMode::Merge)
-        m_thirdBox->clear();
     ShowProgressRow(false);
     m_running = false;
+    return inputs;
+}
+
+// Every run is journaled where the user has a state folder, so that it can be undone.
+void BatchPage::RunRecorded(const BatchInputs& inputs, BatchTools& tools)
+{
+    const std::filesystem::path journalFolder = JournalFolder();
+    if (journalFolder.empty()) {
+        RunBatch(inputs, tools);
+        return;
+    }
+    JournalStore store(journalFolder);
+    RunJournaledBatch(inputs, tools, store);
+}
+
+void BatchPage::ShowMenu(const QPoint& position)
+{
+    m_menu->popup(mapToGlobal(position));
+}
+
+void BatchPage::Preview()
+{
+    std::vector<JournalChange> changes;
+    const std::optional<BatchInputs> inputs = WithProgress([&changes](const BatchInputs& read, BatchTools& tools) {
+        PlanBatch(read, tools, [&changes](const JournalChange& change) { changes.push_back(change); });
+    });
+    if (!inputs)
+        return;
+    PreviewDialog dialog(std::move(changes), ShownFolder(*inputs), this);
+    if (dialog.exec() == QDialog::Accepted)
+        Run();
+}
+
+void BatchPage::UndoLastRun()
+{
+    const std::filesystem::path journalFolder = JournalFolder();
+    if (m_running || journalFolder.empty())
+        return;
+    JournalStore store(journalFolder);
+    const std::optional<UndoCounts> counts = velmora::UndoLastRun(store, m_files);
+    if (!counts) {
+        NoticeBox(u"没有可撤销的操作"_s, {64, u"撤销"_s, this});
+        return;
+    }
+    NoticeBox(u"已撤销 %1 项，未动 %2 项（文件已改动或名字已被占用）"_s.arg(counts->undone).arg(counts->left),
+              {64, u"撤销"_s, this});
 }
 
 void BatchPage::StopRun()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -18,6 +21,7 @@ namespace velmora {
 
 class BarProgress;
 struct BatchInputs;
+struct BatchTools;
 
 /// Page 1: the form of the batch file operations. The mode list relabels the four input rows;
 /// the button runs the chosen operation over the folder's files with a progress bar.
@@ -38,6 +42,12 @@ public:
     /// Runs the selected operation with the boxes as they are now; does nothing while a run is
     /// going on. The window stays usable during the run.
     void Run();
+    /// Shows the changes the selected operation would make, touching nothing, and runs it when
+    /// the user chooses "执行"; nothing while a run is going on.
+    void Preview();
+    /// Undoes the newest run not yet undone and tells in a notice how many changes were undone
+    /// and how many left; nothing while a run is going on.
+    void UndoLastRun();
     /// Ends a run in progress between two files, before it touches another; nothing when no run
     /// is going on.
     void StopRun();
@@ -49,7 +59,12 @@ private:
     void ApplyModeLayout(int mode);
     void FillFolderBoxFromDialog();
     BatchInputs ReadInputs() const;
+    void RunRecorded(const BatchInputs& inputs, BatchTools& tools);
+    /// Does work with the boxes' inputs while the progress row shows, as a run does; the inputs,
+    /// or nothing when a run is going on already.
+    std::optional<BatchInputs> WithProgress(const std::function<void(const BatchInputs&, BatchTools&)>& work);
     void ShowProgressRow(bool shown);
+    void ShowMenu(const QPoint& position);
 
     FileSystem& m_files;
     FolderFiles& m_folderFiles;
@@ -58,6 +73,7 @@ private:
     std::filesystem::path m_lastChosenFile;
     bool m_running = false;
     /// The watcher of the run in progress, which can end it; null between runs.
+    QMenu* m_menu;
     BarProgress* m_runProgress = nullptr;
 
     QComboBox* m_modeList;

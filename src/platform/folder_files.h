@@ -54,6 +54,11 @@ public:
     /// a file that the user may not write to stays.
     virtual bool DeleteFile(const std::filesystem::path& file) = 0;
 
+    /// Moves a file (a link itself) to the user's trash, from where it can be restored, under the
+    /// refusals of DeleteFile; its path in the trash, or nothing when it stays (refused, or no
+    /// trash takes it).
+    virtual std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) = 0;
+
     /// The whole content of a file of a batch folder read into buffer, as FileSystem::ReadFileInto
     /// reads it (only regular files), except that a link is followed only to a file inside the
     /// folder the path names it in; nothing otherwise.

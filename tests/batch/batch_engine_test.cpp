@@ -15,6 +15,7 @@
 #include "platform/code_page.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
 
 namespace velmora {
 namespace {
@@ -95,6 +96,7 @@ protected:
         return list;
     }
 
+    ScratchTrash m_trash;
     BatchFolder m_folder;
     LinuxFileSystem m_files;
     LinuxFolderFiles m_folderFiles;

@@ -1,17 +1,24 @@
 #include "batch/batch_page.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "batch/batch_folder.h"
+#include "batch/preview_dialog.h"
 #include "core/qt_text.h"
 #include "fakes/scripted_file_dialog.h"
 #include "platform/system_services.h"
@@ -24,7 +31,12 @@ using namespace Qt::Literals::StringLiterals;
 class BatchPageTest : public testing::Test
 {
 protected:
-    BatchPageTest() { m_page.HideProgress(); }
+    BatchPageTest()
+    {
+        // Each test undoes only its own runs.
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(m_state.Path().native()));
+        m_page.HideProgress();
+    }
 
     template <typename Control>
     Control* Find(const QString& layoutName)
@@ -45,6 +57,7 @@ protected:
 
     QString Folder() const { return FromNativePath(m_folder.Path().native()); }
 
+    BatchFolder m_state;
     BatchFolder m_folder;
     std::unique_ptr<FileSystem> m_files = CreateSystemFileSystem();
     std::unique_ptr<FolderFiles> m_folderFiles = CreateSystemFolderFiles();
@@ -154,6 +167,102 @@ TEST_F(BatchPageTest, SplitSetsTheTypeAndMergeEmptiesItsAccumulator)
     m_page.Run();
     EXPECT_EQ(m_folder.Read("汇总.md"), "m");
     EXPECT_EQ(Box(4)->text(), QString());
+}
+
+// Answers the next modal window (the preview or a notice) once it shows, as the user would.
+template <typename Window>
+void WhenShown(const std::function<void(Window*)>& answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        answer(window);
+    });
+}
+
+TEST_F(BatchPageTest, ThePreviewShowsThePlanTouchingNothingAndRunsItOnlyWhenAsked)
+{
+    for (const char* name : {"a.txt", "b.txt"})
+        m_folder.Put(name, "x");
+    ChooseMode(0);
+    Box(1)->setText(Folder());
+    Box(2)->setText(u"txt"_s);
+    Box(3)->setText(u"n"_s);
+    QStringList shown;
+    const auto answer = [&](const QString& button) {
+        WhenShown<QDialog>([&shown, button](QDialog* dialog) {
+            shown << dialog->findChild<QLabel*>(u"预览总数"_s)->text();
+            QAbstractItemModel* rows = dialog->findChild<QTableView*>(u"预览列表"_s)->model();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                shown << rows->index(row, 0).data().toString() + u" "_s + rows->index(row, 1).data().toString() +
+                             u" "_s + rows->index(row, 2).data().toString();
+            for (QPushButton* pushed : dialog->findChildren<QPushButton*>())
+                if (pushed->text() == button)
+                    pushed->click();
+        });
+    };
+    answer(u"取消"_s);
+    m_page.Preview();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0], u"共 2 项更改"_s);
+    EXPECT_TRUE(shown[1].startsWith(u"改名 "_s) && shown[1].endsWith(u" n1.txt"_s)) << shown[1].toStdString();
+    EXPECT_TRUE(m_folder.Has("a.txt") && m_folder.Has("b.txt"));
+
+    answer(u"执行"_s);
+    m_page.Preview();
+    EXPECT_TRUE(m_folder.Has("n1.txt") && m_folder.Has("n2.txt"));
+    EXPECT_FALSE(m_folder.Has("a.txt") || m_folder.Has("b.txt"));
+}
+
+TEST(PreviewDialog, AHundredThousandChangesAreOneModelNotAWidgetEach)
+{
+    std::vector<JournalChange> changes(100'000, {ChangeKind::Rewritten, "/d/f.txt", "", std::nullopt, std::nullopt});
+    PreviewDialog dialog(std::move(changes), "/d");
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"预览总数"_s)->text(), u"共 100000 项更改"_s);
+    const QTableView* view = dialog.findChild<QTableView*>(u"预览列表"_s);
+    EXPECT_EQ(view->model()->rowCount(), 100'000);
+    EXPECT_EQ(view->model()->index(99'999, 1).data().toString(), u"f.txt"_s);
+    EXPECT_LT(dialog.findChildren<QWidget*>().size(), 50);
+}
+
+TEST_F(BatchPageTest, TheMenuAndCtrlZUndoTheLastRunWithANoticeOfTheCounts)
+{
+    auto* menu = Find<QMenu>(u"批量菜单"_s);
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList{u"预览"_s, u"撤销上次操作"_s}));
+
+    m_folder.Put("a.txt", "old");
+    m_folder.Put("b.txt", "old");
+    ChooseMode(8);
+    Box(1)->setText(Folder());
+    Box(2)->setText(u"txt"_s);
+    Box(3)->setText(u"old"_s);
+    Box(4)->setText(u"new"_s);
+    m_page.Run();
+    m_folder.Put("b.txt", "edited since");
+
+    m_page.show();
+    m_page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_page));
+    QString notice;
+    WhenShown<QMessageBox>([&notice](QMessageBox* box) {
+        notice = box->text();
+        box->accept();
+    });
+    QTest::keyClick(&m_page, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(notice, u"已撤销 1 项，未动 1 项（文件已改动或名字已被占用）"_s);
+    EXPECT_EQ(m_folder.Read("a.txt"), "old");
+    EXPECT_EQ(m_folder.Read("b.txt"), "edited since");
+
+    WhenShown<QMessageBox>([&notice](QMessageBox* box) {
+        notice = box->text();
+        box->accept();
+    });
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(notice, u"没有可撤销的操作"_s);
 }
 
 } // namespace

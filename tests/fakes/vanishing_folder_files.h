@@ -38,6 +38,10 @@ public:
         return m_real.MoveFile(from, to);
     }
     bool DeleteFile(const std::filesystem::path& file) override { return m_real.DeleteFile(file); }
+    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override
+    {
+        return m_real.TrashFile(file);
+    }
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override
     {
         return m_real.ReadFileInto(file, buffer);

@@ -15,6 +15,7 @@
 #include "fakes/vanishing_folder_files.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
 
 namespace velmora {
 namespace {
@@ -57,6 +58,7 @@ protected:
         return contents;
     }
 
+    ScratchTrash m_trash;
     BatchFolder m_folder;
     LinuxFileSystem m_files;
     LinuxFolderFiles m_folderFiles;

@@ -500,6 +500,8 @@ bool ActAsUser(const fs::path& self, std::size_t index, const Scene& scene, std:
         ::setenv("HOME", scene.home().c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", scene.home().c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME"); // the trash is the scene's own
+        ::unsetenv("XDG_STATE_HOME");
         const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, STDOUT_FILENO);
         ::dup2(fd, STDERR_FILENO);

@@ -2,6 +2,8 @@
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
 
+#include "scratch_folder.h"
+
 // Brings up the application object UI tests need. The offscreen platform is chosen here too, so
 // that test discovery at build time works without a display.
 int main(int argc, char** argv)
@@ -16,6 +18,11 @@ int main(int argc, char** argv)
         if (qEnvironmentVariableIsEmpty(endpoint))
             qputenv(endpoint, "http://127.0.0.1:1/");
     }
+    // A batch run on a page is journaled and deletes into the trash: both go to a scratch folder,
+    // never to the folders of whoever runs the tests.
+    const velmora::ScratchFolder userFolders("velmora-ui-test-user");
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString((userFolders.Path() / "state").native()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((userFolders.Path() / "data").native()));
     // Headless runs warn about the missing tray, audio device and window opacity.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.*=false\nqt.qpa.*=false"));
     QApplication application(argc, argv);

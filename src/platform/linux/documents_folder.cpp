@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/linux/home_folder.h"
 #include "platform/linux/linux_file_system.h"
 
 namespace velmora {
@@ -51,6 +52,8 @@ std::string PasswordHome()
     }
 }
 
+} // namespace
+
 std::string HomeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -60,6 +63,8 @@ std::string HomeFolder()
     std::string fromPassword = PasswordHome();
     return IsAbsolute(fromPassword) ? fromPassword : std::string{};
 }
+
+namespace {
 
 std::string WithoutTrailingSlashes(std::string path)
 {
@@ -173,6 +178,24 @@ std::filesystem::path DocumentsFolder()
             return {};
         }
         return WithoutTrailingSlashes(home) + (home == "/" ? "Documents" : "/Documents");
+    } catch (...) {
+        return {};
+    }
+}
+
+// $XDG_STATE_HOME when absolute, otherwise "$HOME/.local/state", as the base directory rules say.
+std::filesystem::path StateFolder()
+{
+    try {
+        const char* stateHome = std::getenv("XDG_STATE_HOME");
+        if (stateHome != nullptr && IsAbsolute(stateHome)) {
+            return std::filesystem::path(stateHome) / "velmora";
+        }
+        const std::string home = HomeFolder();
+        if (home.empty()) {
+            return {};
+        }
+        return std::filesystem::path(home) / ".local" / "state" / "velmora";
     } catch (...) {
         return {};
     }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/freedesktop_trash.h"
 #include "platform/linux/linux_file_replacement.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/posix_calls.h"
@@ -17,6 +18,20 @@
 namespace velmora {
 
 namespace {
+
+// For file systems without RENAME_NOREPLACE: a hard link fails on an existing name, so the
+// target is never replaced; only once the new name exists is the old one removed.
+bool MoveByLink(FolderRelativeName from, FolderRelativeName to)
+{
+    if (::linkat(from.folder, from.name, to.folder, to.name, 0) != 0) {
+        return false;
+    }
+    if (::unlinkat(from.folder, from.name, 0) != 0) {
+        ::unlinkat(to.folder, to.name, 0);
+        return false;
+    }
+    return true;
+}
 
 struct FolderCloser
 {
@@ -43,30 +58,17 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// For file systems without RENAME_NOREPLACE: a hard link fails on an existing name, so the
-// target is never replaced; only once the new name exists is the old one removed.
-bool MoveByLink(FolderRelativeName from, FolderRelativeName to)
+// Windows keeps folders and read-only files, even for an administrator; here a read-only file
+// is one without any write permission, or one this user may not write to. A link is removed
+// itself, whatever it leads to.
+bool MayRemove(FolderRelativeName located)
 {
-    if (::linkat(from.folder, from.name, to.folder, to.name, 0) != 0) {
+    struct stat info
+    {};
+    if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
-    if (::unlinkat(from.folder, from.name, 0) != 0) {
-        ::unlinkat(to.folder, to.name, 0);
-        return false;
-    }
-    return true;
-}
-
-bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
-{
-    if (ActivePosixCalls().renameNoReplace(from.folder, from.name, to.folder, to.name) == 0) {
-        return true;
-    }
-    // Plain rename() would silently replace the target, so it is never the fallback.
-    if (errno == EINVAL || errno == ENOSYS) {
-        return MoveByLink(from, to);
-    }
-    return false;
+    return S_ISLNK(info.st_mode) || MayChange(located.folder, located.name, info.st_mode);
 }
 
 /// The folder below folder that relative names, reached through real folders only: a link named
@@ -98,6 +100,18 @@ bool SameLocalTime(const LocalTime& a, const LocalTime& b)
 constexpr std::chrono::seconds kRememberedFor{1};
 
 } // namespace
+
+bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
+{
+    if (ActivePosixCalls().renameNoReplace(from.folder, from.name, to.folder, to.name) == 0) {
+        return true;
+    }
+    // Plain rename() would silently replace the target, so it is never the fallback.
+    if (errno == EINVAL || errno == ENOSYS) {
+        return MoveByLink(from, to);
+    }
+    return false;
+}
 
 std::time_t LocalTimeConversions::SecondsOf(const LocalTime& time)
 {
@@ -188,18 +202,16 @@ bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
 bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
-    struct stat info
-    {};
-    if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) {
-        return false;
+    return MayRemove(located) && ::unlinkat(located.folder, located.name, 0) == 0;
+}
+
+std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const std::filesystem::path& file)
+{
+    const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
+    if (!MayRemove(located)) {
+        return std::nullopt;
     }
-    // Windows keeps read-only files, even for an administrator; here that is a file without any
-    // write permission, or one this user may not write to. A link is removed itself, whatever
-    // it leads to.
-    if (!S_ISLNK(info.st_mode) && !MayChange(located.folder, located.name, info.st_mode)) {
-        return false;
-    }
-    return ::unlinkat(located.folder, located.name, 0) == 0;
+    return MoveToFreedesktopTrash(located, file);
 }
 
 std::optional<std::string_view> LinuxFolderFiles::ReadFileInto(const std::filesystem::path& file,

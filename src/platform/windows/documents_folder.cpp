@@ -16,17 +16,28 @@ struct TaskMemoryFree
 {
     void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
-} // namespace
 
-std::filesystem::path DocumentsFolder()
+// No flags: the folder is looked up, never created.
+std::filesystem::path KnownFolder(const KNOWNFOLDERID& id)
 {
     wchar_t* found = nullptr;
-    // No flags: the folder is looked up, never created.
-    const HRESULT result = SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &found);
+    const HRESULT result = SHGetKnownFolderPath(id, 0, nullptr, &found);
     const std::unique_ptr<wchar_t, TaskMemoryFree> owned(found);
     if (FAILED(result) || found == nullptr)
         return {};
     return std::filesystem::path(found);
+}
+} // namespace
+
+std::filesystem::path DocumentsFolder()
+{
+    return KnownFolder(FOLDERID_Documents);
+}
+
+std::filesystem::path StateFolder()
+{
+    const std::filesystem::path localData = KnownFolder(FOLDERID_LocalAppData);
+    return localData.empty() ? localData : localData / L"Velmora";
 }
 
 } // namespace velmora

@@ -96,6 +96,13 @@ bool Win32FolderFiles::DeleteFile(const std::filesystem::path& file)
     return DeleteFileW(file.c_str()) != FALSE;
 }
 
+// The recycle bin is reached only through the shell, which does not tell where an item went, so
+// a file put there could not be brought back by path: no trash takes the file here.
+std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const std::filesystem::path&)
+{
+    return std::nullopt;
+}
+
 std::optional<std::string_view> Win32FolderFiles::ReadFileInto(const std::filesystem::path& file,
                                                                std::string& buffer) const
 {

@@ -13,6 +13,7 @@ public:
                      const std::function<void(const FolderEntry&)>& visit) const override;
     bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool DeleteFile(const std::filesystem::path& file) override;
+    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override;
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "batch/run_journal.h"
+
+namespace velmora {
+
+/// How many runs the journal keeps at most.
+inline constexpr std::size_t kJournalRuns = 20;
+
+/// How many bytes the journal takes at most, previous contents included; less where a tenth of
+/// the free space is less.
+inline constexpr std::uint64_t kJournalSizeBound = std::uint64_t{1} << 30;
+
+/// How many of the oldest runs go, given every run's size oldest first and the free space: runs
+/// leave until at most kJournalRuns stay and their sizes add up to no more than the bound. The
+/// newest run stays whatever its size when keepNewest is set (a run still under way).
+std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t freeSpace, bool keepNewest);
+
+/// The journal of one run, written as the run goes: each change is on the disk before the next
+/// one is made. Destroyed, it makes the store keep within its bounds again.
+class RunRecorder final : public JournalSink
+{
+public:
+    /// folder: the run's own folder, made already; store: the folder of all runs.
+    RunRecorder(std::filesystem::path folder, std::filesystem::path store);
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+    ~RunRecorder() override;
+
+    void Record(const JournalChange& change) override;
+    std::optional<NativePath> KeepPreviousContent(const NativePath& file) override;
+    void ForgetKept(const NativePath& kept) override;
+
+    /// The run's folder.
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_store;
+    std::uint64_t m_keptCount = 0;
+};
+
+/// The runs kept in a folder (one folder per run, numbered in the order they started).
+class JournalStore
+{
+public:
+    /// folder: where the runs are kept; made when the first run starts.
+    explicit JournalStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+
+    /// Starts the journal of a new run described by one line of text, after making room for it;
+    /// nothing when the journal cannot be written.
+    std::unique_ptr<RunRecorder> StartRun(std::string_view description);
+
+    /// The folders of the kept runs, oldest first.
+    std::vector<std::filesystem::path> Runs() const;
+
+    /// The folder of the newest run not yet undone; nothing when every kept run is undone.
+    std::optional<std::filesystem::path> LastRunNotUndone() const;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+/// The file of a run's folder that holds its changes, one line each.
+inline constexpr std::string_view kChangesFileName = "changes";
+
+/// The file of a run's folder that describes it.
+inline constexpr std::string_view kRunFileName = "run";
+
+/// The file whose presence in a run's folder says that the run has been undone.
+inline constexpr std::string_view kUndoneFileName = "undone";
+
+} // namespace velmora

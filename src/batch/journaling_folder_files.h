@@ -1,0 +1,69 @@
+#pragma once
+
+#include <utility>
+
+#include "batch/run_journal.h"
+#include "platform/file_system.h"
+#include "platform/folder_files.h"
+
+namespace velmora {
+
+/// Does what the folder files it stands for do, and reports each change that succeeds to the
+/// run's journal: a run goes through it so that whatever it changes can be reverted.
+class JournalingFolderFiles final : public FolderFiles
+{
+public:
+    /// inner does the work; journal hears of every change. Both outlive this object.
+    JournalingFolderFiles(FolderFiles& inner, JournalSink& journal) : m_inner(inner), m_journal(journal) {}
+
+    std::unique_ptr<FolderHold> HoldFolder(const std::filesystem::path& folder) override;
+    bool ListEntries(const std::filesystem::path& folder,
+                     const std::function<void(const FolderEntry&)>& visit) const override;
+    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    bool DeleteFile(const std::filesystem::path& file) override;
+    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override;
+    std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
+    bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
+    std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
+    bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+                      const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
+
+private:
+    /// The stamp of file before the run touched it: reading it for a rewrite already changed its
+    /// access time.
+    std::optional<FileStamp> StampBeforeReading(const std::filesystem::path& file) const;
+
+    FolderFiles& m_inner;
+    JournalSink& m_journal;
+    // The file read last and its stamp from just before.
+    mutable std::optional<std::pair<std::filesystem::path, std::optional<FileStamp>>> m_lastRead;
+};
+
+/// Does what the file system it stands for does, and reports each folder a run makes to its
+/// journal.
+class JournalingFileSystem final : public FileSystem
+{
+public:
+    /// inner does the work; journal hears of every folder made. Both outlive this object.
+    JournalingFileSystem(FileSystem& inner, JournalSink& journal) : m_inner(inner), m_journal(journal) {}
+
+    std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override
+    {
+        return m_inner.ReadFileInto(file, buffer);
+    }
+    bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
+    bool Exists(const std::filesystem::path& path) const override { return m_inner.Exists(path); }
+    bool IsFolder(const std::filesystem::path& path) const override { return m_inner.IsFolder(path); }
+    bool IsPlainFolder(const std::filesystem::path& path) const override { return m_inner.IsPlainFolder(path); }
+    bool EnsureFolder(const std::filesystem::path& path) override;
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override
+    {
+        m_inner.RemoveLeftoverTemporaries(folder);
+    }
+
+private:
+    FileSystem& m_inner;
+    JournalSink& m_journal;
+};
+
+} // namespace velmora

@@ -1,0 +1,189 @@
+#include "batch/planned_files.h"
+
+#include <utility>
+
+#include "platform/write_check.h"
+
+namespace velmora {
+
+namespace {
+
+NativePath KeyOf(const std::filesystem::path& path)
+{
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path())
+        normal = normal.parent_path(); // a trailing separator
+    return normal.native();
+}
+
+// The whole new content is never held: a piecewise content is only known to exist.
+class PlannedReplacement final : public FileReplacement
+{
+public:
+    PlannedReplacement(std::filesystem::path file, PlanOverlay& overlay) : m_file(std::move(file)), m_overlay(overlay)
+    {}
+
+    bool Append(std::string_view) override { return true; }
+
+    bool Commit() override
+    {
+        m_overlay.Set(m_file, {true, false, std::nullopt});
+        return true;
+    }
+
+private:
+    std::filesystem::path m_file;
+    PlanOverlay& m_overlay;
+};
+
+} // namespace
+
+const PlanOverlay::Entry* PlanOverlay::Find(const std::filesystem::path& path) const
+{
+    const auto found = m_entries.find(KeyOf(path));
+    return found == m_entries.end() ? nullptr : &found->second;
+}
+
+void PlanOverlay::Set(const std::filesystem::path& path, Entry entry)
+{
+    m_entries.insert_or_assign(KeyOf(path), std::move(entry));
+}
+
+std::optional<std::string_view> PlannedFileSystem::ReadFileInto(const std::filesystem::path& file,
+                                                                std::string& buffer) const
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(file);
+    if (planned == nullptr || (planned->present && !planned->folder && !planned->content))
+        return m_real.ReadFileInto(file, buffer);
+    if (!planned->present || planned->folder)
+        return std::nullopt;
+    buffer.assign(*planned->content);
+    return std::string_view(buffer);
+}
+
+bool PlannedFileSystem::WriteFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    if (IsFolder(file) || (!m_overlay.Find(file) && !BatchWouldWrite(file)))
+        return false;
+    m_overlay.Set(file, {true, false, std::string(bytes)});
+    return true;
+}
+
+bool PlannedFileSystem::Exists(const std::filesystem::path& path) const
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(path);
+    return planned != nullptr ? planned->present : m_real.Exists(path);
+}
+
+bool PlannedFileSystem::IsFolder(const std::filesystem::path& path) const
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(path);
+    return planned != nullptr ? planned->present && planned->folder : m_real.IsFolder(path);
+}
+
+bool PlannedFileSystem::IsPlainFolder(const std::filesystem::path& path) const
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(path);
+    return planned != nullptr ? planned->present && planned->folder : m_real.IsPlainFolder(path);
+}
+
+bool PlannedFileSystem::EnsureFolder(const std::filesystem::path& path)
+{
+    std::filesystem::path folder(KeyOf(path));
+    for (; folder.has_filename() && !Exists(folder); folder = folder.parent_path())
+        m_overlay.Set(folder, {true, true, std::nullopt});
+    return IsFolder(path);
+}
+
+void PlannedFileSystem::RemoveLeftoverTemporaries(const std::filesystem::path&)
+{
+    // A plan touches nothing.
+}
+
+std::unique_ptr<FolderHold> PlannedFolderFiles::HoldFolder(const std::filesystem::path&)
+{
+    return nullptr;
+}
+
+bool PlannedFolderFiles::ListEntries(const std::filesystem::path& folder,
+                                     const std::function<void(const FolderEntry&)>& visit) const
+{
+    return m_real.ListEntries(folder, [&](const FolderEntry& entry) {
+        const PlanOverlay::Entry* planned = m_overlay.Find(folder / NativePath(entry.name));
+        if (planned == nullptr)
+            visit(entry);
+        else if (planned->present)
+            visit({entry.name, planned->folder});
+    });
+}
+
+bool PlannedFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (!m_files.Exists(from) || m_files.IsFolder(from) || m_files.Exists(to) ||
+        !m_files.IsFolder(std::filesystem::path(KeyOf(to)).parent_path()))
+        return false;
+    const PlanOverlay::Entry* planned = m_overlay.Find(from);
+    PlanOverlay::Entry moved = planned != nullptr ? *planned : PlanOverlay::Entry{true, false, std::nullopt};
+    m_overlay.Set(to, std::move(moved));
+    m_overlay.Set(from, {});
+    return true;
+}
+
+bool PlannedFolderFiles::DeleteFile(const std::filesystem::path& file)
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(file);
+    if (planned != nullptr ? !planned->present || planned->folder : !BatchWouldRemove(file))
+        return false;
+    m_overlay.Set(file, {});
+    return true;
+}
+
+// The plan cannot tell whether a trash would take the file; it is taken away either way.
+std::optional<std::filesystem::path> PlannedFolderFiles::TrashFile(const std::filesystem::path& file)
+{
+    if (!DeleteFile(file))
+        return std::nullopt;
+    return file;
+}
+
+std::optional<std::string_view> PlannedFolderFiles::ReadFileInto(const std::filesystem::path& file,
+                                                                 std::string& buffer) const
+{
+    if (m_overlay.Find(file) != nullptr)
+        return m_files.ReadFileInto(file, buffer);
+    return m_real.ReadFileInto(file, buffer);
+}
+
+bool PlannedFolderFiles::WouldWrite(const std::filesystem::path& file) const
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(file);
+    if (planned != nullptr)
+        return !planned->folder && m_files.IsFolder(std::filesystem::path(KeyOf(file)).parent_path());
+    return BatchWouldWrite(file);
+}
+
+bool PlannedFolderFiles::WriteFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    if (!WouldWrite(file))
+        return false;
+    m_overlay.Set(file, {true, false, std::string(bytes)});
+    return true;
+}
+
+std::unique_ptr<FileReplacement> PlannedFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
+{
+    if (!WouldWrite(file))
+        return nullptr;
+    return std::make_unique<PlannedReplacement>(file, m_overlay);
+}
+
+bool PlannedFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>&,
+                                      const std::optional<LocalTime>&, const std::optional<LocalTime>&)
+{
+    const PlanOverlay::Entry* planned = m_overlay.Find(file);
+    if (planned != nullptr)
+        return planned->present && !planned->folder;
+    return BatchWouldSetTimes(file);
+}
+
+} // namespace velmora

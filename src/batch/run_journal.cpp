@@ -1,0 +1,132 @@
+#include "batch/run_journal.h"
+
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kKindWords = {"renamed", "created", "rewritten",
+                                                        "times",   "deleted", "folder"};
+constexpr char kFieldEnd = '\t';
+constexpr std::string_view kNoStamp = "-";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Paths are kept as the bytes of their UTF-8 form (the native bytes on Linux, whatever they are);
+// only the characters that end a field or a line, and the escape itself, are escaped.
+void AppendEscaped(std::string& line, const NativePath& path)
+{
+    const std::u8string bytes = std::filesystem::path(path).u8string();
+    for (const char8_t unit : bytes) {
+        const auto c = static_cast<unsigned char>(unit);
+        if (c == '%' || c == '\t' || c == '\n' || c == '\r')
+            line.append(1, '%').append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 0xF]);
+        else
+            line.push_back(static_cast<char>(c));
+    }
+}
+
+std::optional<NativePath> Unescaped(std::string_view field)
+{
+    std::u8string bytes;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '%') {
+            bytes.push_back(static_cast<char8_t>(field[i]));
+            continue;
+        }
+        unsigned value = 0;
+        const char* digits = field.data() + i + 1;
+        if (i + 2 >= field.size() || std::from_chars(digits, digits + 2, value, 16).ptr != digits + 2)
+            return std::nullopt;
+        bytes.push_back(static_cast<char8_t>(value));
+        i += 2;
+    }
+    return std::filesystem::path(bytes).native();
+}
+
+void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
+{
+    if (!stamp) {
+        line.append(kNoStamp);
+        return;
+    }
+    line.append(std::to_string(stamp->size)).append(1, ',').append(std::to_string(stamp->modified));
+    line.append(1, ',').append(std::to_string(stamp->accessed)).append(1, ',').append(std::to_string(stamp->volume));
+    line.append(1, ',').append(std::to_string(stamp->identity));
+}
+
+template <typename Number>
+bool ReadNumber(std::string_view& text, Number& number)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc())
+        return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (!text.empty() && text.front() == ',')
+        text.remove_prefix(1);
+    return true;
+}
+
+// Outer nothing: a damaged field; inner nothing: no stamp.
+std::optional<std::optional<FileStamp>> ParsedStamp(std::string_view field)
+{
+    if (field == kNoStamp)
+        return std::optional<FileStamp>();
+    FileStamp stamp;
+    if (!ReadNumber(field, stamp.size) || !ReadNumber(field, stamp.modified) || !ReadNumber(field, stamp.accessed) ||
+        !ReadNumber(field, stamp.volume) || !ReadNumber(field, stamp.identity) || !field.empty())
+        return std::nullopt;
+    return std::optional<FileStamp>(stamp);
+}
+
+std::vector<std::string_view> Fields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t end = line.find(kFieldEnd);
+        fields.push_back(line.substr(0, end));
+        if (end == std::string_view::npos)
+            return fields;
+        line.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+std::string JournalLine(const JournalChange& change)
+{
+    std::string line(kKindWords[static_cast<std::size_t>(change.kind)]);
+    line.push_back(kFieldEnd);
+    AppendEscaped(line, change.path);
+    line.push_back(kFieldEnd);
+    AppendEscaped(line, change.other);
+    line.push_back(kFieldEnd);
+    AppendStamp(line, change.before);
+    line.push_back(kFieldEnd);
+    AppendStamp(line, change.after);
+    line.push_back('\n');
+    return line;
+}
+
+std::optional<JournalChange> ParseJournalLine(std::string_view line)
+{
+    const std::vector<std::string_view> fields = Fields(line);
+    if (fields.size() != 5)
+        return std::nullopt;
+    JournalChange change;
+    std::size_t kind = 0;
+    while (kind < kKindWords.size() && kKindWords[kind] != fields[0])
+        ++kind;
+    std::optional<NativePath> path = Unescaped(fields[1]);
+    std::optional<NativePath> other = Unescaped(fields[2]);
+    std::optional<std::optional<FileStamp>> before = ParsedStamp(fields[3]);
+    std::optional<std::optional<FileStamp>> after = ParsedStamp(fields[4]);
+    if (kind == kKindWords.size() || !path || path->empty() || !other || !before || !after)
+        return std::nullopt;
+    return JournalChange{static_cast<ChangeKind>(kind), std::move(*path), std::move(*other), *before, *after};
+}
+
+} // namespace velmora

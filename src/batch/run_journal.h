@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "batch/path_rules.h"
+#include "platform/file_stamp.h"
+
+namespace velmora {
+
+/// What a change of a batch run did to one file.
+enum class ChangeKind
+{
+    Renamed,      // renamed or moved
+    Created,      // made where nothing was
+    Rewritten,    // given a new content
+    TimesChanged, // given new times
+    Deleted,      // taken away
+    FolderMade,   // a folder made where nothing was
+};
+
+/// One change of a run, with what it takes to revert it.
+struct JournalChange
+{
+    ChangeKind kind = ChangeKind::Created;
+    /// The file the change acted on; a renamed file's old path.
+    NativePath path;
+    /// Renamed: the new path. Rewritten: the journal's name of the previous content (empty when it
+    /// could not be kept). Deleted: where the file went (empty when it is gone for good).
+    NativePath other;
+    /// The file before the change, where its times must come back (times changed, rewritten).
+    std::optional<FileStamp> before;
+    /// The file as the change left it (at its new path when renamed), so that a later change by
+    /// someone else can be told.
+    std::optional<FileStamp> after;
+
+    bool operator==(const JournalChange&) const = default;
+};
+
+/// The change as one line of the journal, ending in a line feed.
+std::string JournalLine(const JournalChange& change);
+
+/// The change a line of JournalLine describes (without its line feed); nothing for a line
+/// that is cut short or damaged.
+std::optional<JournalChange> ParseJournalLine(std::string_view line);
+
+/// Where a run reports each change it makes, as it makes it.
+class JournalSink
+{
+public:
+    virtual ~JournalSink() = default;
+    /// Records a change that has been made.
+    virtual void Record(const JournalChange& change) = 0;
+    /// Keeps the present content of file under a journal name before the file is rewritten, and
+    /// returns that name; nothing when it cannot be kept.
+    virtual std::optional<NativePath> KeepPreviousContent(const NativePath& file) = 0;
+    /// Lets go of a content kept for a rewrite that then failed.
+    virtual void ForgetKept(const NativePath& kept) = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,48 @@
+#include "platform/file_stamp.h"
+
+#include <algorithm>
+#include <windows.h>
+
+#include "platform/windows/win32_handle.h"
+
+namespace velmora {
+
+namespace {
+
+std::int64_t Ticks(const FILETIME& time)
+{
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOfFile(const std::filesystem::path& path)
+{
+    // Opened for no access at all: the stamp of a file open elsewhere or read-only can be read.
+    const Win32Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.Valid() || GetFileInformationByHandle(file.Get(), &info) == FALSE)
+        return std::nullopt;
+    return FileStamp{(static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                     Ticks(info.ftLastWriteTime), Ticks(info.ftLastAccessTime), info.dwVolumeSerialNumber,
+                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool AppendDurably(const std::filesystem::path& file, std::string_view bytes)
+{
+    Win32Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid())
+        return false;
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (WriteFile(handle.Get(), bytes.data(), piece, &written, nullptr) == FALSE || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return FlushFileBuffers(handle.Get()) != FALSE && handle.Close();
+}
+
+} // namespace velmora

@@ -1,0 +1,247 @@
+#include "batch/run_journal.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "batch/batch_folder.h"
+#include "batch/journal_store.h"
+#include "batch/journaled_run.h"
+#include "platform/folders.h"
+#include "platform/linux/linux_file_system.h"
+#include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RunJournalLine, ReadsBackEveryChangeWhateverItsNames)
+{
+    const FileStamp stamp{12, 1'700'000'000'123'456'789, -5, 2049, 77};
+    const std::vector<JournalChange> changes = {
+        {ChangeKind::Renamed, "/d/a b.txt", "/d/1.txt", std::nullopt, stamp},
+        {ChangeKind::Created, "/d/tab\there%41.txt", "", std::nullopt, stamp},
+        {ChangeKind::Rewritten, "/d/line\nend\r.txt", "kept/1", stamp, stamp},
+        {ChangeKind::TimesChanged, "/d/\xff\xfe not utf-8", "", stamp, std::nullopt},
+        {ChangeKind::Deleted, "/d/汇总.txt", "", stamp, std::nullopt},
+    };
+    for (const JournalChange& change : changes) {
+        const std::string line = JournalLine(change);
+        ASSERT_EQ(line.find('\n'), line.size() - 1) << change.path;
+        EXPECT_EQ(ParseJournalLine(std::string_view(line).substr(0, line.size() - 1)), change) << change.path;
+    }
+}
+
+TEST(RunJournalLine, RefusesDamagedLines)
+{
+    const std::string whole =
+        JournalLine({ChangeKind::Renamed, "/d/a", "/d/b", std::nullopt, FileStamp{1, 2, 3, 4, 5}});
+    for (const std::string& line :
+         {whole.substr(0, whole.size() / 2), std::string("moved\t/a\t/b\t-\t-"), std::string("renamed\t/a%4\t/b\t-\t-"),
+          std::string("renamed\t/a\t/b\t1,2\t-"), std::string("renamed\t\t/b\t-\t-"), std::string()}) {
+        EXPECT_FALSE(ParseJournalLine(line)) << line;
+    }
+}
+
+TEST(JournalBounds, DropsOldestRunsBeyondTheCountOrTheSize)
+{
+    constexpr std::uint64_t kPlenty = std::uint64_t{1} << 50;
+    struct Case
+    {
+        std::vector<std::uint64_t> sizes;
+        std::uint64_t freeSpace;
+        bool keepNewest;
+        std::size_t dropped;
+    };
+    const std::vector<Case> cases = {
+        {std::vector<std::uint64_t>(20, 1), kPlenty, false, 0},
+        {std::vector<std::uint64_t>(23, 1), kPlenty, false, 3},
+        {{kJournalSizeBound / 2, kJournalSizeBound / 2, 1}, kPlenty, false, 1},
+        {{5, 5, 5}, 100, false, 1}, // a tenth of the free space is 10 bytes
+        {{5, 5, 50}, 100, true, 2}, // the run under way stays, however large
+        {{5, 5, 50}, 100, false, 3},
+        {{}, 0, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunsToDrop(c.sizes, c.freeSpace, c.keepNewest), c.dropped) << c.sizes.size() << " " << c.freeSpace;
+}
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<JournalChange> ChangesOf(const fs::path& run)
+{
+    std::vector<JournalChange> changes;
+    std::ifstream in(run / kChangesFileName, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        std::optional<JournalChange> change = ParseJournalLine(line);
+        EXPECT_TRUE(change) << line;
+        if (change)
+            changes.push_back(*change);
+    }
+    return changes;
+}
+
+class NoProgress final : public BatchProgress
+{
+public:
+    void PumpMessages() override {}
+    void Progress(int, int) override {}
+};
+
+class JournaledRunTest : public ::testing::Test
+{
+protected:
+    // Runs a mode over the folder with the real file operations, journaled in the test's own store.
+    std::vector<JournalChange> Run(BatchMode mode, const std::string& type, const std::string& third,
+                                   const std::string& fourth = {})
+    {
+        NoProgress progress;
+        BatchTools tools{files, folderFiles, progress};
+        EXPECT_TRUE(RunJournaledBatch({mode, folder.Path().native(), type, third, fourth}, tools, store));
+        const std::vector<fs::path> runs = store.Runs();
+        return runs.empty() ? std::vector<JournalChange>() : ChangesOf(runs.back());
+    }
+
+    fs::path Kept(const JournalChange& change) const { return store.Runs().back() / change.other; }
+
+    ScratchTrash trash;
+    BatchFolder folder;
+    BatchFolder state;
+    LinuxFileSystem files;
+    LinuxFolderFiles folderFiles;
+    JournalStore store{state.Path() / "journal"};
+};
+
+TEST_F(JournaledRunTest, RecordsRenamesAndMovesWithTheirNewPaths)
+{
+    folder.Put("a b.txt", "x");
+    const std::vector<JournalChange> renamed = Run(BatchMode::RenameNumbered, "txt", "n");
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamed[0].kind, ChangeKind::Renamed);
+    EXPECT_EQ(renamed[0].path, (folder / "a b.txt").native());
+    EXPECT_EQ(renamed[0].other, (folder / "n1.txt").native());
+    EXPECT_EQ(renamed[0].after, StampOfFile(folder / "n1.txt"));
+
+    const std::vector<JournalChange> moved = Run(BatchMode::SortByExtension, "", "");
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].kind, ChangeKind::FolderMade);
+    EXPECT_EQ(moved[0].path, (folder / ".txt").native());
+    EXPECT_EQ(moved[1].other, (folder / ".txt" / "n1.txt").native());
+}
+
+TEST_F(JournaledRunTest, KeepsThePreviousContentOfEachRewrittenFile)
+{
+    folder.Put("a.txt", "old text");
+    folder.Put("b.txt", "nothing to find");
+    const std::optional<FileStamp> before = StampOfFile(folder / "a.txt");
+    const std::vector<JournalChange> changes = Run(BatchMode::ReplaceContent, "txt", "old", "new");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].kind, ChangeKind::Rewritten);
+    EXPECT_EQ(changes[0].before, before);
+    EXPECT_EQ(changes[0].after, StampOfFile(folder / "a.txt"));
+    EXPECT_EQ(ReadAll(Kept(changes[0])), "old text");
+    EXPECT_EQ(folder.Read("a.txt"), "new text");
+}
+
+TEST_F(JournaledRunTest, TellsCreatedFilesFromRewrittenOnes)
+{
+    folder.Put("2.dat", "was here");
+    const std::vector<JournalChange> generated = Run(BatchMode::Generate, "dat", "2", "made");
+    ASSERT_EQ(generated.size(), 2u);
+    EXPECT_EQ(generated[0].kind, ChangeKind::Created);
+    EXPECT_EQ(generated[0].path, (folder / "1.dat").native());
+    EXPECT_EQ(generated[1].kind, ChangeKind::Rewritten);
+    EXPECT_EQ(ReadAll(Kept(generated[1])), "was here");
+
+    // The summary is written piece by piece: it is recorded once it takes its name.
+    const std::vector<JournalChange> merged = Run(BatchMode::Merge, "dat", "");
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].kind, ChangeKind::Created);
+    EXPECT_EQ(merged[0].path, (folder / "汇总.dat").native());
+}
+
+TEST_F(JournaledRunTest, RecordsPreviousTimesAndDeletions)
+{
+    folder.Put("a.txt", "x");
+    folder.SetStamps("a.txt", 1'000'000'000, 1'100'000'000);
+    const std::optional<FileStamp> before = StampOfFile(folder / "a.txt");
+    const std::vector<JournalChange> timed = Run(BatchMode::FileTimes, "", "2020-01-02 03:04:05");
+    ASSERT_EQ(timed.size(), 1u);
+    EXPECT_EQ(timed[0].kind, ChangeKind::TimesChanged);
+    EXPECT_EQ(timed[0].before, before);
+
+    const std::vector<JournalChange> deleted = Run(BatchMode::Delete, "txt", "");
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].kind, ChangeKind::Deleted);
+    EXPECT_EQ(deleted[0].other, (trash.Files() / "a.txt").native());
+}
+
+TEST_F(JournaledRunTest, DeletedFilesGoToTheTrashWithWhatRestoresThem)
+{
+    const std::string awkward = "50% \xff.txt";
+    folder.Put(awkward, "first");
+    folder.Put("read-only.txt", "kept");
+    fs::permissions(folder / "read-only.txt", fs::perms::owner_read);
+    Run(BatchMode::Delete, "txt", "");
+    folder.Put(awkward, "second");
+    Run(BatchMode::Delete, "txt", "");
+
+    EXPECT_EQ(folder.Read("read-only.txt"), "kept"); // deletion refuses it, and so does the trash
+    EXPECT_EQ(ReadAll(trash.Files() / awkward), "first");
+    EXPECT_EQ(ReadAll(trash.Files() / (awkward + ".2")), "second");
+    const std::string info = ReadAll(trash.Info() / (awkward + ".2.trashinfo"));
+    const std::string encodedFolder = folder.Path().native(); // plain letters, digits, '/', '-'
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + encodedFolder + "/50%25%20%FF.txt\nDeletionDate=")) << info;
+    EXPECT_FALSE(fs::exists(trash.Files() / "read-only.txt"));
+}
+
+TEST_F(JournaledRunTest, ChangesThatFailAreNotRecordedAndKeepNothing)
+{
+    folder.Put("a.txt", "old");
+    fs::create_directory(folder / "n1.txt"); // the new name is taken
+    EXPECT_TRUE(Run(BatchMode::RenameNumbered, "txt", "n").empty());
+    fs::permissions(folder / "a.txt", fs::perms::owner_read); // read-only: never rewritten
+    EXPECT_TRUE(Run(BatchMode::ReplaceContent, "txt", "old", "new").empty());
+    EXPECT_FALSE(fs::exists(store.Runs().back() / "kept" / "1"));
+}
+
+TEST_F(JournaledRunTest, KeepsTheLastRunsOnly)
+{
+    folder.Put("a.txt", "old");
+    for (int run = 0; run < 25; ++run)
+        Run(BatchMode::ReplaceContent, "txt", run % 2 == 0 ? "old" : "new", run % 2 == 0 ? "new" : "old");
+    const std::vector<fs::path> runs = store.Runs();
+    ASSERT_EQ(runs.size(), kJournalRuns);
+    EXPECT_EQ(runs.front().filename(), "0000000006");
+    EXPECT_EQ(runs.back().filename(), "0000000025");
+    EXPECT_EQ(ChangesOf(runs.back()).size(), 1u);
+}
+
+TEST(StateFolder, FollowsTheUsersStateHome)
+{
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string savedHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    ::setenv("XDG_STATE_HOME", "/scratch/state", 1);
+    EXPECT_EQ(StateFolder(), fs::path("/scratch/state/velmora"));
+    ::setenv("XDG_STATE_HOME", "relative", 1); // not absolute: ignored
+    ::setenv("HOME", "/scratch/home", 1);
+    EXPECT_EQ(StateFolder(), fs::path("/scratch/home/.local/state/velmora"));
+    if (saved != nullptr)
+        ::setenv("XDG_STATE_HOME", saved, 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+} // namespace
+} // namespace velmora
