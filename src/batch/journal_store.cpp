@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <numeric>
 #include <string>
 #include <system_error>
@@ -84,6 +85,8 @@ RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path sto
 
 RunRecorder::~RunRecorder()
 {
+    if (m_unsynced)
+        SyncToDisk(m_folder / kChangesFileName);
     try {
         KeepWithinBounds(m_store, JournalStore(m_store).Runs(), true);
     } catch (...) {
@@ -94,7 +97,15 @@ RunRecorder::~RunRecorder()
 void RunRecorder::Record(const JournalChange& change)
 {
     // A change that cannot be recorded is still made: the run is not held up by its journal.
-    AppendDurably(m_folder / kChangesFileName, JournalLine(change));
+    // Written at once, a change survives the run being killed; synced now and then rather than
+    // once a change, the journal costs a run over many files little time.
+    const std::filesystem::path changes = m_folder / kChangesFileName;
+    m_unsynced = AppendToFile(changes, JournalLine(change), AppendReach::Written) || m_unsynced;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_unsynced && now - m_lastSync >= kSyncInterval) {
+        m_unsynced = !SyncToDisk(changes);
+        m_lastSync = now;
+    }
 }
 
 // A copy, not a link: a file with a second link is rewritten in place, which would change the
@@ -135,7 +146,7 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
 
     const std::filesystem::path folder = m_folder / RunFolderName(number);
     if (!std::filesystem::create_directory(folder, error) ||
-        !AppendDurably(folder / kRunFileName, std::string(description) + "\n"))
+        !AppendToFile(folder / kRunFileName, std::string(description) + "\n", AppendReach::OnDisk))
         return nullptr;
     return std::make_unique<RunRecorder>(folder, m_folder);
 }

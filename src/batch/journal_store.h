@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,8 +24,9 @@ inline constexpr std::uint64_t kJournalSizeBound = std::uint64_t{1} << 30;
 /// newest run stays whatever its size when keepNewest is set (a run still under way).
 std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t freeSpace, bool keepNewest);
 
-/// The journal of one run, written as the run goes: each change is on the disk before the next
-/// one is made. Destroyed, it makes the store keep within its bounds again.
+/// The journal of one run, written as the run goes: each change is written before the next one
+/// is made, so a killed run leaves every change it made, and is on the disk within kSyncInterval.
+/// Destroyed, it puts the rest on the disk and makes the store keep within its bounds again.
 class RunRecorder final : public JournalSink
 {
 public:
@@ -42,9 +44,14 @@ public:
     const std::filesystem::path& Folder() const { return m_folder; }
 
 private:
+    /// How long written changes may wait before they are put on the disk.
+    static constexpr std::chrono::milliseconds kSyncInterval{100};
+
     std::filesystem::path m_folder;
     std::filesystem::path m_store;
     std::uint64_t m_keptCount = 0;
+    std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
+    bool m_unsynced = false;
 };
 
 /// The runs kept in a folder (one folder per run, numbered in the order they started).

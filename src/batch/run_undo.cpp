@@ -96,7 +96,8 @@ std::optional<UndoCounts> UndoLastRun(JournalStore& store, FileSystem& files)
     if (!run)
         return std::nullopt;
     const UndoCounts counts = UndoRun(*run, files);
-    AppendDurably(*run / kUndoneFileName, std::to_string(counts.undone) + " " + std::to_string(counts.left) + "\n");
+    AppendToFile(*run / kUndoneFileName, std::to_string(counts.undone) + " " + std::to_string(counts.left) + "\n",
+                 AppendReach::OnDisk);
     return counts;
 }
 

@@ -23,8 +23,17 @@ struct FileStamp
 /// The stamp of the file at path (a link is followed); nothing when there is no such file.
 std::optional<FileStamp> StampOfFile(const std::filesystem::path& path);
 
-/// Appends bytes to the end of file, creating it when missing, and returns only once they are on
-/// the disk; false when any of that fails.
-bool AppendDurably(const std::filesystem::path& file, std::string_view bytes);
+/// How far an append has gone when it returns.
+enum class AppendReach
+{
+    Written, // handed to the system: a process killed afterwards keeps them
+    OnDisk,  // on the disk: a power cut afterwards keeps them too
+};
+
+/// Appends bytes to the end of file, creating it when missing; false when that fails.
+bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, AppendReach reach);
+
+/// Puts what was written to the file on the disk; false when that fails.
+bool SyncToDisk(const std::filesystem::path& file);
 
 } // namespace velmora

@@ -27,10 +27,17 @@ std::optional<FileStamp> StampOfFile(const std::filesystem::path& path)
                      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool AppendDurably(const std::filesystem::path& file, std::string_view bytes)
+bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, AppendReach reach)
 {
     UniqueFd fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    return fd.Valid() && WriteAll(fd.Get(), bytes) && ::fdatasync(fd.Get()) == 0 && fd.Close();
+    return fd.Valid() && WriteAll(fd.Get(), bytes) && (reach == AppendReach::Written || ::fdatasync(fd.Get()) == 0) &&
+           fd.Close();
+}
+
+bool SyncToDisk(const std::filesystem::path& file)
+{
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    return fd.Valid() && ::fdatasync(fd.Get()) == 0 && fd.Close();
 }
 
 } // namespace velmora

@@ -29,7 +29,7 @@ std::optional<FileStamp> StampOfFile(const std::filesystem::path& path)
                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-bool AppendDurably(const std::filesystem::path& file, std::string_view bytes)
+bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, AppendReach reach)
 {
     Win32Handle handle(CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -42,7 +42,14 @@ bool AppendDurably(const std::filesystem::path& file, std::string_view bytes)
             return false;
         bytes.remove_prefix(written);
     }
-    return FlushFileBuffers(handle.Get()) != FALSE && handle.Close();
+    return (reach == AppendReach::Written || FlushFileBuffers(handle.Get()) != FALSE) && handle.Close();
+}
+
+bool SyncToDisk(const std::filesystem::path& file)
+{
+    Win32Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return handle.Valid() && FlushFileBuffers(handle.Get()) != FALSE && handle.Close();
 }
 
 } // namespace velmora
