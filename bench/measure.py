@@ -8,18 +8,16 @@ bench/run builds the programs and calls this script; see docs/PERFORMANCE.md.
 """
 
 import argparse
-import http.server
 import os
 import platform
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-from dataclasses import dataclass, field
+import start_measure
+from sides import Row, Side
 
 NAME_FILES = 20_000
 CONTENT_FILES = 2_000
@@ -27,35 +25,11 @@ CONTENT_FILE_BYTES = 100_000
 SPLIT_KEYS = 1_000
 SPLIT_LINES = (100_000, 200_000)
 REQUESTS = 200
-# The splash window's own pauses before the main window opens: five status texts 10 ms apart
-# and the first tick of its 1 ms timer.
-SPLASH_PAUSES_SECONDS = 0.051
 SAMPLE_TIME = "2009-11-15 15:15:15"
 WORK_FOLDER = ["."]  # the data folder, whose file system settle() writes out
 
 # The modes of the batch page, by their number in its mode list.
 RENAME, NEW_EXTENSION, DELETE, MERGE, SPLIT, SORT, TIMES, REPLACE = 0, 1, 3, 4, 5, 6, 7, 8
-
-
-@dataclass
-class Row:
-    name: str
-    ours: list = field(default_factory=list)
-    reference_name: str = ""
-    reference: list = field(default_factory=list)
-    ratios: list = field(default_factory=list)
-    target: str = ""
-    met: object = None  # True, False, or None for a row shown only for comparison
-    unit: str = "s"
-
-
-@dataclass
-class Side:
-    """One side of a measurement: run() gives its seconds; prepare() first makes the data it works
-    on, outside the timed part."""
-    run: object
-    prepare: object = None
-    writes: bool = True  # whether run() leaves written data that the disk must take in
 
 
 class Bench:
@@ -273,31 +247,7 @@ class Bench:
                      [pair[1] for pair in pairs], 1.2)
 
     def start_up(self, idle_seconds):
-        print("start-up", file=sys.stderr, flush=True)
-        with UpdatePageServer() as server:
-            environment = dict(os.environ, QT_QPA_PLATFORM="offscreen", VELMORA_UPDATE_URL=server.url,
-                               HOME=self.fresh_folder("home"), XDG_CONFIG_HOME=self.path("home", ".config"))
-            ours = [self.program("velmora_bench_start")]
-            minimal = [self.program("velmora_bench_minimal_window")]
-            # Neither writes more than a settings file, so no side waits for the disk after the other.
-            times = self.alternate({"ours": Side(lambda: started(ours, environment), writes=False),
-                                    "minimal": Side(lambda: started(minimal, environment), writes=False)})
-            ours_seconds = [seconds for seconds, _ in times["ours"]]
-            minimal_seconds = [seconds for seconds, _ in times["minimal"]]
-            row = self.compare("time to the main window", ours_seconds, "minimal window", minimal_seconds)
-            # The splash window's pauses are part of the program's design, not a cost to remove.
-            row.ours = [a - SPLASH_PAUSES_SECONDS for a in ours_seconds]
-            row.ratios = [a / b for a, b in zip(row.ours, minimal_seconds)]
-            row.name += " − 51 ms pauses"
-            row.target = "≤ 1.3"
-            row.met = statistics.median(row.ratios) <= 1.3
-            self.compare("peak memory at the main window", [kb for _, kb in times["ours"]], "minimal window",
-                         [kb for _, kb in times["minimal"]], 1.3, unit="KB")
-            if idle_seconds > 0:
-                print(f"idle ({idle_seconds} s)", file=sys.stderr, flush=True)
-                ours_idle, minimal_idle = idle_cpu([ours, minimal], environment, idle_seconds)
-                self.rows.append(Row(f"idle CPU over {idle_seconds} s", [ours_idle], "minimal window",
-                                     [minimal_idle], [], "< 0.5 %", ours_idle < 0.5, "%"))
+        start_measure.start_up(self, idle_seconds)
 
     # --- output ---------------------------------------------------------------------------
 
@@ -328,72 +278,6 @@ def show(value, unit):
     if unit == "KB":
         return f"{value / 1024:.1f} MB"
     return f"{value:.3f} %"
-
-
-def started(command, environment):
-    """Seconds from process start until it says its window is shown, and its peak memory in KB."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    line = process.stdout.readline()
-    seconds = time.perf_counter() - start
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    process.stdout.close()
-    if line.strip() != b"shown":
-        sys.exit(f"{command[0]} ended without showing its window")
-    return seconds, usage.ru_maxrss
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def idle_cpu(commands, environment, seconds):
-    """Percent of one core each program uses while it sits idle, all of them at once."""
-    processes = [subprocess.Popen([*command, "--stay"], env=environment, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL) for command in commands]
-    try:
-        for process in processes:
-            if process.stdout.readline().strip() != b"shown":
-                sys.exit("a program ended without showing its window")
-        time.sleep(2)  # let the start-up settle
-        before = [cpu_seconds(process.pid) for process in processes]
-        time.sleep(seconds)
-        after = [cpu_seconds(process.pid) for process in processes]
-    finally:
-        for process in processes:
-            process.send_signal(signal.SIGTERM)
-            process.wait()
-            process.stdout.close()
-    return [(b - a) / seconds * 100 for a, b in zip(before, after)]
-
-
-class UpdatePageServer:
-    """Serves the update page at once, naming the program's own version, so no notice appears."""
-
-    class Handler(http.server.BaseHTTPRequestHandler):
-        def do_GET(self):
-            body = b"var version='Tarvik2.8';\n"
-            self.send_response(200)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-
-        def log_message(self, *args):
-            pass
-
-    def __enter__(self):
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), self.Handler)
-        self.url = f"http://127.0.0.1:{self.server.server_port}/update.html"
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exception):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def machine():
