@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import start_measure
+import window_measure
 from sides import Row, Side
 
 NAME_FILES = 20_000
@@ -257,8 +258,9 @@ class Bench:
         for row in self.rows:
             ratio = f"{statistics.median(row.ratios):.2f}" if row.ratios else "—"
             met = {True: "yes", False: "**no**", None: ""}[row.met]
+            reference = show(statistics.median(row.reference), row.unit) if row.reference else "—"
             lines.append(f"| {row.name} | {show(statistics.median(row.ours), row.unit)} | {row.reference_name} | "
-                         f"{show(statistics.median(row.reference), row.unit)} | {ratio} | {row.target} | {met} |")
+                         f"{reference} | {ratio} | {row.target} | {met} |")
         return "\n".join(lines)
 
 
@@ -303,7 +305,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=5, help="counted rounds after the warm-up (default 5)")
     parser.add_argument("--idle-seconds", type=int, default=60, help="idle CPU window; 0 skips it (default 60)")
     parser.add_argument("--data", help="where the temporary data folder goes (default: the build folder)")
-    parser.add_argument("--only", nargs="*", choices=["names", "contents", "split", "requests", "start"],
+    parser.add_argument("--only", nargs="*", choices=["names", "contents", "split", "requests", "start", "window"],
                         help="run only these groups")
     arguments = parser.parse_args()
 
@@ -312,7 +314,8 @@ def main():
     WORK_FOLDER[0] = work
     bench = Bench(arguments.build, work, arguments.rounds)
     groups = {"names": bench.name_modes, "contents": bench.content_modes, "split": bench.split_mode,
-              "requests": bench.requests, "start": lambda: bench.start_up(arguments.idle_seconds)}
+              "requests": bench.requests, "start": lambda: bench.start_up(arguments.idle_seconds),
+              "window": lambda: window_measure.responsiveness(bench)}
     work_parent = os.path.dirname(work)
     started_at = time.perf_counter()
     try:
