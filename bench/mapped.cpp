@@ -7,10 +7,10 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
@@ -19,7 +19,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <xcb/xcb.h>
 
 extern char** environ;
@@ -60,7 +59,8 @@ bool WaitForMap(xcb_connection_t* connection, const std::string& title, pid_t pr
             if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
                 continue;
             const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-            if (Property(connection, window, netName) == title || Property(connection, window, XCB_ATOM_WM_NAME) == title)
+            if (Property(connection, window, netName) == title ||
+                Property(connection, window, XCB_ATOM_WM_NAME) == title)
                 return true;
         }
         if (xcb_connection_has_error(connection) != 0 || ::waitpid(program, nullptr, WNOHANG) != 0)

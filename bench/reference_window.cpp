@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <curl/curl.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <curl/curl.h>
 
 #include "shown.h"
 

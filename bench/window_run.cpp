@@ -14,8 +14,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/main_window.h"
 #include "app/system_services_owner.h"
