@@ -19,6 +19,8 @@ SPLASH_PAUSES_SECONDS = 0.051
 MAIN_WINDOW_TITLE = "“Velmora^Pellam”"
 REFERENCE_TITLE = "velmora bench reference"
 START_TARGET = 1.2
+IDLE_TARGET_PERCENT = 0.2
+LONG_LIST_ROWS = 200_000
 
 
 def start_up(bench, idle_seconds):
@@ -51,9 +53,17 @@ def start_up(bench, idle_seconds):
 
         if idle_seconds > 0:
             print(f"idle ({idle_seconds} s)", file=sys.stderr, flush=True)
-            ours_idle, minimal_idle = idle_cpu([ours, minimal], offscreen, idle_seconds)
-            bench.rows.append(Row(f"idle CPU over {idle_seconds} s", [ours_idle], "minimal window",
-                                  [minimal_idle], [], "< 0.2 %", ours_idle < 0.2, "%"))
+            long_home = bench.fresh_folder("home-long-list")
+            long_list = dict(offscreen, HOME=long_home, XDG_CONFIG_HOME=os.path.join(long_home, ".config"))
+            subprocess.run([bench.program("velmora_bench_execution_list"), str(LONG_LIST_ROWS)], env=long_list,
+                           check=True)
+            # Side by side, so that the machine's load meets them alike.
+            ours_idle, long_idle, minimal_idle = idle_cpu([(ours, offscreen), (ours, long_list),
+                                                           (minimal, offscreen)], idle_seconds)
+            for name, idle in ((f"idle CPU over {idle_seconds} s, empty list", ours_idle),
+                               (f"idle CPU over {idle_seconds} s, {LONG_LIST_ROWS:,}-row execution list", long_idle)):
+                bench.rows.append(Row(name, [idle], "minimal window", [minimal_idle], [],
+                                      f"< {IDLE_TARGET_PERCENT:g} %", idle < IDLE_TARGET_PERCENT, "%"))
 
 
 def add_rows(bench, where, times, measured, *shown_only):
@@ -120,10 +130,11 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle_cpu(commands, environment, seconds):
-    """Percent of one core each program uses while it sits idle, all of them at once."""
+def idle_cpu(programs, seconds):
+    """Percent of one core each program (a command and its environment) uses while it sits idle,
+    all of them at once."""
     processes = [subprocess.Popen([*command, "--stay"], env=environment, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL) for command in commands]
+                                  stderr=subprocess.DEVNULL) for command, environment in programs]
     try:
         for process in processes:
             if process.stdout.readline().strip() != b"shown":
