@@ -187,17 +187,15 @@ void MergeDocuments(const BatchInputs& inputs, BatchTools& tools)
     // The summary goes to the disk as it grows rather than being gathered in memory first: the
     // sources together may be far larger than the memory one run should take. It still replaces
     // the old summary only once complete. The sources' bytes are copied as they are, whatever
-    // their encoding, each read into the same buffer.
+    // their encoding, by the system where it can.
     const std::unique_ptr<FileReplacement> summary = tools.folderFiles.ReplaceInPieces(summaryFile);
     bool writing = summary && summary->Append(inputs.fourth);
-    std::string buffer;
     const int count = static_cast<int>(files.size());
     for (int k = 1; k <= count; ++k) {
-        if (writing) {
-            // A link leading out of the folder, or a FIFO or device, is passed over.
-            const std::optional<std::string_view> content = tools.folderFiles.ReadFileInto(files[k - 1], buffer);
-            writing = !content || summary->Append(TextOfContent(*content));
-        }
+        // A source that cannot be read (a link leading out of the folder, a FIFO or device) is
+        // passed over.
+        if (writing)
+            writing = summary->AppendTextOf(files[k - 1]) != AppendedText::WriteFailed;
         tools.progress.Progress(k, count);
     }
     if (writing)

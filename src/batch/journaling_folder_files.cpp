@@ -60,6 +60,8 @@ public:
 
     bool Append(std::string_view bytes) override { return m_inner->Append(bytes); }
 
+    AppendedText AppendTextOf(const std::filesystem::path& source) override { return m_inner->AppendTextOf(source); }
+
     bool Commit() override
     {
         Rewrite rewrite(m_file, m_before, m_journal);

@@ -25,6 +25,9 @@ public:
 
     bool Append(std::string_view) override { return true; }
 
+    // Whether a source can be read changes only the content, which a plan does not hold.
+    AppendedText AppendTextOf(const std::filesystem::path&) override { return AppendedText::Appended; }
+
     bool Commit() override
     {
         m_overlay.Set(m_file, {true, false, std::nullopt});

@@ -1,8 +1,21 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 namespace velmora {
+
+/// What became of a file whose text was to be appended.
+enum class AppendedText
+{
+    /// Its text is part of the new content.
+    Appended,
+    /// It could not be opened or read: a link the replacement's rule refuses, anything but a
+    /// regular file, a read error. Nothing of it was appended.
+    Unreadable,
+    /// The new content could not be written; Commit fails too.
+    WriteFailed,
+};
 
 /// A new content for a file, written piece by piece into a new file beside it that takes the
 /// file's name only when Commit succeeds; until then, and whenever a step fails, the file keeps
@@ -15,6 +28,11 @@ public:
     /// Appends bytes to the new content; false when they could not all be written, after which
     /// Commit fails too.
     virtual bool Append(std::string_view bytes) = 0;
+
+    /// Appends the text of source: its bytes up to the first zero byte, all of them when it holds
+    /// none. Copied by the system where it can, so that large files never pass through the
+    /// program. Links are followed by the same rule as for the file being replaced.
+    virtual AppendedText AppendTextOf(const std::filesystem::path& source) = 0;
 
     /// Gives the file the new content; false when that fails, the old content staying.
     virtual bool Commit() = 0;

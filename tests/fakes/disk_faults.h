@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "platform/linux/posix_calls.h"
 
@@ -22,29 +23,66 @@ public:
     DiskFaults& operator=(const DiskFaults&) = delete;
     ~DiskFaults() { ActivePosixCalls() = m_saved; }
 
-    /// The disk fills up during the n-th write call: it stores half of its bytes, and the call
-    /// that would store the rest fails with ENOSPC. Later writes succeed again.
+    /// The disk fills up during the n-th write call (copies inside the kernel count as writes):
+    /// it stores half of its bytes, and the call that would store the rest fails with ENOSPC.
+    /// Later writes succeed again.
     void FillDiskDuringWrite(int n)
     {
         auto state = std::make_shared<WriteState>();
-        ActivePosixCalls().write = [real = m_saved.write, state, n](int fd, const void* bytes, std::size_t size) {
+        // How much of size the call stores, or -1 when it fails.
+        const auto stored = [state, n](std::size_t size) {
             const int call = ++state->calls;
             if (call == n && size >= 2)
-                return real(fd, bytes, size / 2);
+                return static_cast<ssize_t>(size / 2);
             if (call == n || call == n + 1) {
                 errno = ENOSPC;
                 return ssize_t{-1};
             }
-            return real(fd, bytes, size);
+            return static_cast<ssize_t>(size);
+        };
+        ActivePosixCalls().write = [real = m_saved.write, stored](int fd, const void* bytes, std::size_t size) {
+            const ssize_t storing = stored(size);
+            return storing < 0 ? storing : real(fd, bytes, static_cast<std::size_t>(storing));
+        };
+        ActivePosixCalls().copyFileRange = [real = m_saved.copyFileRange, stored](int from, off_t* fromOffset, int to,
+                                                                                  std::size_t size) {
+            const ssize_t storing = stored(size);
+            return storing < 0 ? storing : real(from, fromOffset, to, static_cast<std::size_t>(storing));
         };
     }
 
-    /// Every write fails with ENOSPC before storing anything.
+    /// Every write fails with ENOSPC before storing anything, copies inside the kernel too.
     void FillDisk()
     {
         ActivePosixCalls().write = [](int, const void*, std::size_t) {
             errno = ENOSPC;
             return ssize_t{-1};
+        };
+        ActivePosixCalls().copyFileRange = [](int, off_t*, int, std::size_t) {
+            errno = ENOSPC;
+            return ssize_t{-1};
+        };
+    }
+
+    /// Copies between files inside the kernel fail with error, as they do where the kernel or
+    /// file system cannot make them (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP).
+    void RefuseKernelCopies(int error)
+    {
+        ActivePosixCalls().copyFileRange = [error](int, off_t*, int, std::size_t) {
+            errno = error;
+            return ssize_t{-1};
+        };
+    }
+
+    /// Before each copy inside the kernel, someone else cuts the source file down to keep bytes.
+    void ShrinkSourcesBeforeKernelCopies(off_t keep)
+    {
+        ActivePosixCalls().copyFileRange = [real = m_saved.copyFileRange, keep](int from, off_t* fromOffset, int to,
+                                                                                std::size_t size) {
+            // The source is open for reading only; its path through /proc reaches the file itself.
+            if (::truncate(("/proc/self/fd/" + std::to_string(from)).c_str(), keep) != 0)
+                return ssize_t{-1};
+            return real(from, fromOffset, to, size);
         };
     }
 
@@ -79,23 +117,25 @@ public:
         };
     }
 
-    /// Reading a file whose name ends in nameEnd fails with EIO after the open succeeded, as a bad
-    /// sector does; other files read normally.
-    void FailReadsOf(std::string nameEnd)
+    /// Reading a file whose name ends in nameEnd fails with EIO after the open succeeded and
+    /// goodReads reads went through, as a bad sector does; other files read normally.
+    void FailReadsOf(std::string nameEnd, int goodReads = 0)
     {
-        auto badFds = std::make_shared<std::set<int>>();
-        ActivePosixCalls().open = [real = m_saved.open, badFds, nameEnd](const char* path, int flags, mode_t mode) {
+        auto readsLeft = std::make_shared<std::map<int, int>>(); // per bad descriptor
+        ActivePosixCalls().open = [real = m_saved.open, readsLeft, nameEnd, goodReads](const char* path, int flags,
+                                                                                       mode_t mode) {
             const int fd = real(path, flags, mode);
             if (fd >= 0) {
                 if (std::string_view(path).ends_with(nameEnd))
-                    badFds->insert(fd);
+                    (*readsLeft)[fd] = goodReads;
                 else
-                    badFds->erase(fd);
+                    readsLeft->erase(fd);
             }
             return fd;
         };
-        ActivePosixCalls().read = [real = m_saved.read, badFds](int fd, void* buffer, std::size_t size) {
-            if (badFds->contains(fd)) {
+        ActivePosixCalls().read = [real = m_saved.read, readsLeft](int fd, void* buffer, std::size_t size) {
+            const auto bad = readsLeft->find(fd);
+            if (bad != readsLeft->end() && bad->second-- <= 0) {
                 errno = EIO;
                 return ssize_t{-1};
             }

@@ -1,9 +1,12 @@
 // Batch runs on a real folder whose disk fails for one file, or loses one after the listing: the
 // file in trouble keeps what it had, and the run goes on with the next one to the end.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -136,6 +139,88 @@ TEST_F(BatchFaultsTest, AMergeThatFailsPartWayKeepsTheOldSummaryWhole)
         EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "汇总.txt"}));
         EXPECT_EQ(m_progress.last, std::make_pair(4, 4));
     }
+}
+
+// The texts are copied inside the kernel where it can, in pieces; where it refuses, the bytes
+// already read are written instead. Either way each source gives its bytes up to its first zero
+// byte, wherever that falls among the pieces.
+TEST_F(BatchFaultsTest, MergingGivesEachTextWholeWhetherTheKernelCopiesOrNot)
+{
+    const auto zeroAt = [](std::size_t at, std::size_t size) {
+        std::string bytes(size, 't');
+        bytes[at] = '\0';
+        return bytes;
+    };
+    const std::map<std::string, std::string> sources = {
+        {"a-large.txt", std::string(3 * 1024 * 1024 + 17, 'L')},
+        {"b-zero-first.txt", zeroAt(0, 1000)},
+        {"c-zero-at-256k.txt", zeroAt(256 * 1024, 600000)},
+        {"d-zero-after-256k.txt", zeroAt(256 * 1024 + 1, 600000)},
+        {"e-zero-last.txt", zeroAt(99999, 100000)},
+        {"f-small.txt", "s"},
+    };
+    for (const auto& [name, bytes] : sources)
+        m_folder.Put(name, bytes);
+    std::string expected = "head:";
+    for (const auto& [name, bytes] : sources)
+        expected += bytes.substr(0, bytes.find('\0'));
+
+    for (const int refusal : {0, EXDEV, EINVAL, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(refusal);
+        DiskFaults disk;
+        if (refusal != 0)
+            disk.RefuseKernelCopies(refusal);
+        Run(BatchMode::Merge, "txt", {}, "head:");
+        const std::string summary = m_folder.Read("汇总.txt");
+        EXPECT_EQ(summary.size(), expected.size());
+        EXPECT_TRUE(summary == expected);
+        fs::remove(m_folder.Path() / "汇总.txt");
+    }
+}
+
+// The summary after its heading as runs of one byte each: which byte, and how many of it.
+std::vector<std::pair<char, std::size_t>> RunsAfterHeading(std::string_view summary, std::string_view heading)
+{
+    std::vector<std::pair<char, std::size_t>> runs;
+    if (!summary.starts_with(heading))
+        return runs;
+    for (const char byte : summary.substr(heading.size())) {
+        if (runs.empty() || runs.back().first != byte)
+            runs.emplace_back(byte, 0);
+        ++runs.back().second;
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs;
+}
+
+// A source cut short while it is copied gives no more than it had, and never another's bytes; one
+// that fails to read part-way gives nothing at all. The merge goes on with the next.
+TEST_F(BatchFaultsTest, MergingASourceThatShrinksOrFailsPartWayGoesOn)
+{
+    m_folder.Put("a.txt", std::string(600000, 'a'));
+    m_folder.Put("b.txt", std::string(600000, 'b'));
+    m_folder.Put("c.txt", "ccc");
+    {
+        DiskFaults disk;
+        disk.ShrinkSourcesBeforeKernelCopies(1000);
+        Run(BatchMode::Merge, "txt", {}, "head:");
+    }
+    const auto shrunk = RunsAfterHeading(m_folder.Read("汇总.txt"), "head:");
+    ASSERT_EQ(shrunk.size(), 3u);
+    for (const auto& [byte, count] : {shrunk[0], shrunk[1]}) {
+        SCOPED_TRACE(byte);
+        EXPECT_GE(count, 1000u);
+        EXPECT_LT(count, 600000u);
+    }
+    EXPECT_EQ(shrunk[2], std::make_pair('c', std::size_t{3}));
+
+    fs::remove(m_folder.Path() / "汇总.txt");
+    m_folder.Put("a.txt", std::string(600000, 'a'));
+    m_folder.Put("b.txt", std::string(600000, 'b'));
+    m_faults.FailReadsOf("a.txt", 1);
+    Run(BatchMode::Merge, "txt", {}, "head:");
+    EXPECT_EQ(RunsAfterHeading(m_folder.Read("汇总.txt"), "head:"),
+              (std::vector<std::pair<char, std::size_t>>{{'b', 600000}, {'c', 3}}));
 }
 
 TEST_F(BatchFaultsTest, SplittingWritesEveryKeyFileButTheOneThatCannotBeReplaced)

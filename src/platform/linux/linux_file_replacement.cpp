@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "platform/linux/fd_io.h"
 #include "platform/linux/file_identity.h"
 #include "platform/linux/posix_calls.h"
 #include "platform/linux/temporary_files.h"
+#include "platform/linux/text_piece_copy.h"
 #include "platform/linux/unique_fd.h"
 
 namespace velmora {
@@ -37,6 +39,18 @@ private:
     bool m_armed = true;
 };
 
+/// The file whose text is to be appended, opened for reading: a regular file that the link rule
+/// reaches; never a FIFO or device, which is not even opened.
+UniqueFd OpenSource(const std::filesystem::path& source, LinkRule links)
+{
+    try {
+        const std::optional<WriteTarget> target = ResolveWriteTarget(source, links);
+        return target && target->found ? OpenRegularFile(target->path.c_str()) : UniqueFd();
+    } catch (...) { // std::bad_alloc
+        return UniqueFd();
+    }
+}
+
 bool SyncFolder(const std::filesystem::path& folder)
 {
     UniqueFd fd(OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -51,15 +65,45 @@ public:
     /// mode: the mode bits the old file had, given again once the content is written (writing
     /// clears the set-ID bits for anyone but root); none for a new file.
     BesideReplacement(std::filesystem::path target, UniqueFd fd, std::string tempPath, std::optional<mode_t> mode,
-                      bool flushToDisk)
+                      LinkRule links, bool flushToDisk)
         : m_target(std::move(target)), m_fd(std::move(fd)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
-          m_mode(mode), m_flushToDisk(flushToDisk)
+          m_mode(mode), m_links(links), m_flushToDisk(flushToDisk)
     {}
 
     bool Append(std::string_view bytes) override
     {
         m_failed = m_failed || !WriteAll(m_fd.Get(), bytes);
         return !m_failed;
+    }
+
+    AppendedText AppendTextOf(const std::filesystem::path& source) override
+    {
+        if (m_failed) {
+            return AppendedText::WriteFailed;
+        }
+        const UniqueFd from = OpenSource(source, m_links);
+        if (!from.Valid()) {
+            return AppendedText::Unreadable;
+        }
+        const off_t start = ::lseek(m_fd.Get(), 0, SEEK_CUR);
+        try {
+            switch (CopyTextOfFile(from.Get(), m_fd.Get(), m_buffer)) {
+            case TextCopy::Copied:
+                return AppendedText::Appended;
+            case TextCopy::ReadFailed:
+                // A file that cannot be read whole gives nothing: its first pieces are taken back.
+                if (start >= 0 && ::ftruncate(m_fd.Get(), start) == 0 &&
+                    ::lseek(m_fd.Get(), start, SEEK_SET) == start) {
+                    return AppendedText::Unreadable;
+                }
+                break;
+            case TextCopy::WriteFailed:
+                break;
+            }
+        } catch (...) { // std::bad_alloc of the buffer
+        }
+        m_failed = true;
+        return AppendedText::WriteFailed;
     }
 
     bool Commit() override
@@ -87,7 +131,9 @@ private:
     std::string m_tempPath;
     RemoveOnExit m_removeTemp;
     std::optional<mode_t> m_mode;
+    LinkRule m_links;
     bool m_flushToDisk;
+    std::vector<char> m_buffer; // each source's pieces pass through it in turn
     bool m_failed = false;
 };
 
@@ -97,9 +143,9 @@ private:
 class InPlaceReplacement final : public FileReplacement
 {
 public:
-    InPlaceReplacement(UniqueFd fd, std::string oldContent, const struct stat& info)
+    InPlaceReplacement(UniqueFd fd, std::string oldContent, const struct stat& info, LinkRule links)
         : m_fd(std::move(fd)), m_old(std::move(oldContent)), m_mode(info.st_mode & 07777),
-          m_owned(info.st_uid == ::geteuid())
+          m_owned(info.st_uid == ::geteuid()), m_links(links)
     {}
 
     bool Append(std::string_view bytes) override
@@ -110,6 +156,23 @@ public:
             m_failed = true;
         }
         return !m_failed;
+    }
+
+    AppendedText AppendTextOf(const std::filesystem::path& source) override
+    {
+        if (m_failed) {
+            return AppendedText::WriteFailed;
+        }
+        const UniqueFd from = OpenSource(source, m_links);
+        std::optional<std::string_view> content;
+        try {
+            content = from.Valid() ? ReadToEnd(from.Get(), 0, m_sourceBuffer) : std::nullopt;
+        } catch (...) { // std::bad_alloc
+        }
+        if (!content) {
+            return AppendedText::Unreadable;
+        }
+        return Append(content->substr(0, content->find('\0'))) ? AppendedText::Appended : AppendedText::WriteFailed;
     }
 
     bool Commit() override
@@ -142,6 +205,8 @@ private:
     std::string m_new;
     mode_t m_mode;
     bool m_owned;
+    LinkRule m_links;
+    std::string m_sourceBuffer;
     bool m_failed = false;
 };
 
@@ -153,20 +218,21 @@ bool SameFile(int fd, const struct stat& expected)
 }
 
 /// A new file beside a missing one: 0666 less the umask, as any newly created file.
-std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& target, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& target, LinkRule links, bool flushToDisk)
 {
     std::string tempPath;
     UniqueFd fd = CreateTemporary(target.parent_path(), 0666, tempPath);
     if (!fd.Valid()) {
         return nullptr;
     }
-    return std::make_unique<BesideReplacement>(target, std::move(fd), std::move(tempPath), std::nullopt, flushToDisk);
+    return std::make_unique<BesideReplacement>(target, std::move(fd), std::move(tempPath), std::nullopt, links,
+                                               flushToDisk);
 }
 
 /// A new file beside an existing one that takes on all of its identity, or nothing where that
 /// cannot be done. Until then the new file is private, so that nobody can open it in between
 /// with wider rights.
-std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule links, bool flushToDisk)
 {
     const struct stat& found = *target.found;
     if (found.st_nlink != 1 || found.st_uid != ::geteuid()) {
@@ -185,13 +251,13 @@ std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, bool flu
     if (!CarryIdentity(target.path.native(), old.Get(), found, tempPath, fd.Get())) {
         return nullptr;
     }
-    auto replacement =
-        std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, found.st_mode & 07777, flushToDisk);
+    auto replacement = std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, found.st_mode & 07777,
+                                                           links, flushToDisk);
     removeTemp.Release(); // the replacement removes it from now on
     return replacement;
 }
 
-std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target)
+std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target, LinkRule links)
 {
     UniqueFd fd = OpenRegularFile(target.path.c_str(), O_RDWR);
     if (!fd.Valid() || !SameFile(fd.Get(), *target.found)) {
@@ -205,7 +271,7 @@ std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target)
         return nullptr;
     }
     old.resize(content->size());
-    return std::make_unique<InPlaceReplacement>(std::move(fd), std::move(old), *target.found);
+    return std::make_unique<InPlaceReplacement>(std::move(fd), std::move(old), *target.found, links);
 }
 
 std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& file, LinkRule links, bool flushToDisk)
@@ -218,15 +284,15 @@ std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& fil
         return nullptr;
     }
     if (!target->found) {
-        return StartNewFile(target->path, flushToDisk);
+        return StartNewFile(target->path, links, flushToDisk);
     }
     if (!S_ISREG(target->found->st_mode) || !MayChange(AT_FDCWD, target->path.c_str(), target->found->st_mode)) {
         return nullptr;
     }
-    if (std::unique_ptr<FileReplacement> beside = StartBeside(*target, flushToDisk)) {
+    if (std::unique_ptr<FileReplacement> beside = StartBeside(*target, links, flushToDisk)) {
         return beside;
     }
-    return StartInPlace(*target);
+    return StartInPlace(*target, links);
 }
 
 } // namespace

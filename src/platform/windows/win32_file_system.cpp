@@ -5,6 +5,7 @@
 #include <climits>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -98,15 +99,30 @@ bool BelongsToARunningProcess(std::wstring_view name)
 class Win32FileReplacement final : public FileReplacement
 {
 public:
-    Win32FileReplacement(std::filesystem::path target, std::wstring tempPath, Win32Handle temp, bool flushToDisk)
+    Win32FileReplacement(std::filesystem::path target, std::wstring tempPath, Win32Handle temp, bool flushToDisk,
+                         bool linkedSources)
         : m_target(std::move(target)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
-          m_temp(std::move(temp)), m_flushToDisk(flushToDisk)
+          m_temp(std::move(temp)), m_flushToDisk(flushToDisk), m_linkedSources(linkedSources)
     {}
 
     bool Append(std::string_view bytes) override
     {
         m_failed = m_failed || !WriteAll(m_temp.Get(), bytes);
         return !m_failed;
+    }
+
+    AppendedText AppendTextOf(const std::filesystem::path& source) override
+    {
+        if (m_failed)
+            return AppendedText::WriteFailed;
+        const DWORD attributes = GetFileAttributesW(source.c_str());
+        if (!m_linkedSources && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return AppendedText::Unreadable;
+        const std::optional<std::string_view> content = Win32FileSystem().ReadFileInto(source, m_sourceBuffer);
+        if (!content)
+            return AppendedText::Unreadable;
+        return Append(content->substr(0, content->find('\0'))) ? AppendedText::Appended : AppendedText::WriteFailed;
     }
 
     bool Commit() override
@@ -130,10 +146,13 @@ private:
     DeleteOnExit m_removeTemp;
     Win32Handle m_temp;
     bool m_flushToDisk;
+    bool m_linkedSources;
+    std::string m_sourceBuffer; // each source is read into it in turn
     bool m_failed = false;
 };
 
-std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem::path& file, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem::path& file, bool flushToDisk,
+                                                           bool linkedSources)
 {
     if (file.empty() || !file.has_filename())
         return nullptr;
@@ -148,7 +167,7 @@ std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem
     Win32Handle temp = CreateTemporary(file.parent_path(), tempPath);
     if (!temp.Valid())
         return nullptr;
-    return std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk);
+    return std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk, linkedSources);
 }
 
 /// Reads from the file to its end into buffer, starting at its beginning; the file's size sizes
@@ -181,14 +200,15 @@ std::optional<std::string_view> ReadToEnd(HANDLE file, std::string& buffer)
 
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes, bool flushToDisk)
 {
-    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, flushToDisk);
+    const std::unique_ptr<FileReplacement> replacement = StartFileReplacement(file, flushToDisk, true);
     return replacement && replacement->Append(bytes) && replacement->Commit();
 }
 
-std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk,
+                                                      bool linkedSources)
 {
     try {
-        return StartReplacementUnchecked(file, flushToDisk);
+        return StartReplacementUnchecked(file, flushToDisk, linkedSources);
     } catch (...) {
         return nullptr;
     }

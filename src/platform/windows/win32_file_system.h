@@ -14,8 +14,10 @@ namespace velmora {
 bool ReplaceFileContent(const std::filesystem::path& file, std::string_view bytes, bool flushToDisk);
 
 /// Starts replacing the whole content of a file piece by piece, in the same way; nothing when
-/// the new file beside it cannot be made.
-std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk);
+/// the new file beside it cannot be made. Without linkedSources a file whose text is appended
+/// is never read through a link.
+std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk,
+                                                      bool linkedSources);
 
 /// True when file attributes (as GetFileAttributesW gives them) masked with read-only, hidden,
 /// system, folder and archive (0x37) are exactly the folder attribute; INVALID_FILE_ATTRIBUTES,

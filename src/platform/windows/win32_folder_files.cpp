@@ -120,7 +120,7 @@ std::unique_ptr<FileReplacement> Win32FolderFiles::ReplaceInPieces(const std::fi
 {
     if (IsLink(file))
         return nullptr;
-    return StartFileReplacement(file, false);
+    return StartFileReplacement(file, false, false);
 }
 
 bool Win32FolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
