@@ -5,30 +5,9 @@
 #include <cstring>
 
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
 
-#include "shown.h"
-
-namespace {
-
-class ShownWindow final : public QWidget
-{
-public:
-    explicit ShownWindow(bool stay) : m_stay(stay) {}
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        SayShown(m_stay);
-    }
-
-private:
-    bool m_stay;
-};
-
-} // namespace
+#include "shown_window.h"
 
 int main(int argc, char** argv)
 {

@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <curl/curl.h>
 
-#include "shown.h"
+#include "shown_window.h"
 
 namespace {
 
@@ -33,22 +32,6 @@ bool FetchUpdatePage(const char* url)
     curl_easy_cleanup(handle);
     return fetched;
 }
-
-class ShownWindow final : public QWidget
-{
-public:
-    explicit ShownWindow(bool stay) : m_stay(stay) {}
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        SayShown(m_stay);
-    }
-
-private:
-    bool m_stay;
-};
 
 } // namespace
 
