@@ -249,6 +249,7 @@ void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)
 {
     const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
     const int count = static_cast<int>(files.size());
+    const TextReplacement replacement(inputs.third, inputs.fourth);
     std::string buffer;
     for (int k = 1; k <= count; ++k) {
         const NativePath& file = files[k - 1];
@@ -256,7 +257,7 @@ void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)
         // Text ends at a zero byte, so a file holding one is not text: rewriting its text alone
         // would cut it short. A file that cannot be read is not emptied either.
         if (content && content->find('\0') == std::string_view::npos) {
-            if (const std::optional<std::string> newContent = ReplacedContent(*content, inputs.third, inputs.fourth))
+            if (const std::optional<std::string> newContent = replacement.In(*content))
                 tools.folderFiles.WriteFile(file, *newContent);
         }
         tools.progress.Progress(k, count);

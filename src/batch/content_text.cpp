@@ -164,23 +164,27 @@ std::string ReplaceContent(std::string_view text, std::string_view oldText, std:
 
 // The typed text is characters, so the file is searched for both of its forms. A file may hold
 // both (an ASCII text, or GBK bytes that read as UTF-8 too): the whole document decides then.
-std::optional<std::string> ReplacedContent(std::string_view content, std::string_view findUtf8,
-                                           std::string_view replacementUtf8)
+TextReplacement::TextReplacement(std::string_view findUtf8, std::string_view replacementUtf8)
+    : m_findUtf8(findUtf8), m_replacementUtf8(replacementUtf8),
+      m_find936(ExactlyIn(findUtf8, ContentEncoding::CodePage936)),
+      m_replacement936(ExactlyIn(replacementUtf8, ContentEncoding::CodePage936))
+{}
+
+std::optional<std::string> TextReplacement::In(std::string_view content) const
 {
-    if (findUtf8.empty())
+    if (m_findUtf8.empty())
         return std::nullopt;
-    const bool inUtf8 = ShapeOfUtf8(content).valid && content.find(findUtf8) != std::string_view::npos;
-    const std::optional<std::string> find936 = ExactlyIn(findUtf8, ContentEncoding::CodePage936);
-    const bool in936 = find936 && FindText(content, *find936) > 0;
+    const bool inUtf8 = ShapeOfUtf8(content).valid && content.find(m_findUtf8) != std::string_view::npos;
+    const bool in936 = m_find936 && FindText(content, *m_find936) > 0;
     if (!inUtf8 && !in936)
         return std::nullopt;
     const ContentEncoding encoding =
         inUtf8 && in936 ? DocumentEncodingOf(content) : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
-    const std::optional<std::string> replacement = ExactlyIn(replacementUtf8, encoding);
-    if (!replacement)
+    if (encoding == ContentEncoding::Utf8)
+        return ReplaceContent(content, m_findUtf8, m_replacementUtf8, encoding);
+    if (!m_replacement936)
         return std::nullopt;
-    return ReplaceContent(content, encoding == ContentEncoding::Utf8 ? findUtf8 : std::string_view(*find936),
-                          *replacement, encoding);
+    return ReplaceContent(content, *m_find936, *m_replacement936, encoding);
 }
 
 } // namespace velmora

@@ -50,11 +50,24 @@ int CountContentPieces(std::string_view text, std::string_view separator, Conten
 std::string ReplaceContent(std::string_view text, std::string_view oldText, std::string_view newText,
                            ContentEncoding encoding);
 
-/// A file's content with every occurrence of a typed text (UTF-8) replaced by another, both taken
-/// in the encoding in which the file holds the typed text; nothing when the file holds it in
-/// neither encoding, when the text to find is empty, or when the file's encoding cannot hold the
-/// replacement exactly.
-std::optional<std::string> ReplacedContent(std::string_view content, std::string_view findUtf8,
-                                           std::string_view replacementUtf8);
+/// A replacement of a typed text (UTF-8) by another inside files of either encoding. The texts
+/// are converted once, for every file a run replaces in.
+class TextReplacement
+{
+public:
+    TextReplacement(std::string_view findUtf8, std::string_view replacementUtf8);
+
+    /// A file's content with every occurrence of the text to find replaced, both texts taken in
+    /// the encoding in which the file holds it; nothing when the file holds it in neither
+    /// encoding, when the text to find is empty, or when that encoding cannot hold the
+    /// replacement exactly.
+    std::optional<std::string> In(std::string_view content) const;
+
+private:
+    std::string m_findUtf8;
+    std::string m_replacementUtf8;
+    std::optional<std::string> m_find936;
+    std::optional<std::string> m_replacement936;
+};
 
 } // namespace velmora

@@ -102,7 +102,7 @@ TEST(ContentText, ReplacementTakesTheEncodingInWhichTheFileHoldsTheText)
         {"\xC4\xE3?", "😀", "x", std::nullopt, "a text the code page cannot hold"},
     };
     for (const ReplaceCase& c : cases)
-        EXPECT_EQ(ReplacedContent(c.content, c.find, c.replacement), c.expected) << c.why;
+        EXPECT_EQ(TextReplacement(c.find, c.replacement).In(c.content), c.expected) << c.why;
 }
 
 TEST(ContentText, TextsThatTheCodePageCannotHoldAreNeverFoundInIt)
