@@ -58,19 +58,6 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Windows keeps folders and read-only files, even for an administrator; here a read-only file
-// is one without any write permission, or one this user may not write to. A link is removed
-// itself, whatever it leads to.
-bool MayRemove(FolderRelativeName located)
-{
-    struct stat info
-    {};
-    if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) {
-        return false;
-    }
-    return S_ISLNK(info.st_mode) || MayChange(located.folder, located.name, info.st_mode);
-}
-
 /// The folder below folder that relative names, reached through real folders only: a link named
 /// like a sub-folder, "." and ".." are refused, so that a move never leaves the folder.
 UniqueFd OpenSubFolder(const std::string& folder, std::string_view relative)
@@ -100,6 +87,28 @@ bool SameLocalTime(const LocalTime& a, const LocalTime& b)
 constexpr std::chrono::seconds kRememberedFor{1};
 
 } // namespace
+
+// Windows keeps folders and read-only files, even for an administrator; here a read-only file
+// is one without any write permission, or one this user may not write to. A link is removed
+// itself, whatever it leads to.
+bool MayRemove(FolderRelativeName located)
+{
+    struct stat info
+    {};
+    if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    return S_ISLNK(info.st_mode) || MayChange(located.folder, located.name, info.st_mode);
+}
+
+// Only the owner (or root) may set given times, which utimensat checks itself; what is left of
+// the write question needs no call of its own: the owner's write bit for the owner (as for
+// faccessat), any write bit for root. A batch sets the times of thousands of files.
+bool MaySetGivenTimes(const struct stat& info)
+{
+    const bool owner = info.st_uid == ::geteuid();
+    return (owner || ::geteuid() == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
 {
@@ -245,11 +254,7 @@ bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& in
     if (!access && !modification) {
         return MayChange(file.folder, file.name, info.st_mode);
     }
-    // Only the owner (or root) may set given times, which utimensat checks itself; what is left
-    // of the write question needs no call of its own: the owner's write bit for the owner (as
-    // for faccessat), any write bit for root. A batch sets the times of thousands of files.
-    const bool owner = info.st_uid == ::geteuid();
-    if ((info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    if (!MaySetGivenTimes(info)) {
         return false;
     }
     const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};

@@ -32,6 +32,13 @@ private:
 /// Moves or renames from to to, never replacing a file at to; false when that fails.
 bool MoveWithin(FolderRelativeName from, FolderRelativeName to);
 
+/// True when deletion may remove the file: a link itself, or a file this user may write that has
+/// a write bit at all; never a folder.
+bool MayRemove(FolderRelativeName located);
+
+/// True when this user may set given times on a file of this status.
+bool MaySetGivenTimes(const struct stat& info);
+
 /// Folder listing, moves, deletion, quick rewrites and file times through POSIX calls.
 class LinuxFolderFiles final : public FolderFiles
 {

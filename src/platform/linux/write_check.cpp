@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/linux_folder_files.h"
 #include "platform/linux/write_target.h"
 
 namespace velmora {
@@ -25,11 +26,12 @@ bool BatchWouldWrite(const std::filesystem::path& file)
 
 bool BatchWouldRemove(const std::filesystem::path& file)
 {
-    struct stat info
-    {};
-    if (::lstat(file.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    return S_ISLNK(info.st_mode) || MayChange(AT_FDCWD, file.c_str(), info.st_mode);
+    return MayRemove({AT_FDCWD, file.c_str()});
+}
+
+bool BatchWouldChangeFolder(const std::filesystem::path& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool BatchWouldSetTimes(const std::filesystem::path& file)
@@ -45,8 +47,7 @@ bool BatchWouldSetTimes(const std::filesystem::path& file)
                 return false;
             info = *target->found;
         }
-        const bool owner = info.st_uid == ::geteuid();
-        return (owner || ::geteuid() == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+        return MaySetGivenTimes(info);
     } catch (...) {
         return false;
     }

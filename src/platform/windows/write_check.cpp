@@ -24,6 +24,13 @@ bool BatchWouldRemove(const std::filesystem::path& file)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefused) == 0;
 }
 
+// A folder's read-only mark does not keep names from being added or taken.
+bool BatchWouldChangeFolder(const std::filesystem::path& folder)
+{
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool BatchWouldSetTimes(const std::filesystem::path& file)
 {
     return BatchWouldRemove(file);
