@@ -88,6 +88,11 @@ RunRecorder::~RunRecorder()
     if (m_unsynced)
         SyncToDisk(m_folder / kChangesFileName);
     try {
+        // A run that changed nothing leaves nothing to undo, and must not use up an undo step or
+        // a place among the runs kept.
+        std::error_code ignored;
+        if (!m_recorded)
+            std::filesystem::remove_all(m_folder, ignored);
         KeepWithinBounds(m_store, JournalStore(m_store).Runs(), true);
     } catch (...) {
         // A journal that cannot be trimmed now is trimmed when the next run starts.
@@ -101,6 +106,7 @@ void RunRecorder::Record(const JournalChange& change)
     // once a change, the journal costs a run over many files little time.
     const std::filesystem::path changes = m_folder / kChangesFileName;
     m_unsynced = AppendToFile(changes, JournalLine(change), AppendReach::Written) || m_unsynced;
+    m_recorded = true;
     const auto now = std::chrono::steady_clock::now();
     if (m_unsynced && now - m_lastSync >= kSyncInterval) {
         m_unsynced = !SyncToDisk(changes);

@@ -26,7 +26,8 @@ std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::
 
 /// The journal of one run, written as the run goes: each change is written before the next one
 /// is made, so a killed run leaves every change it made, and is on the disk within kSyncInterval.
-/// Destroyed, it puts the rest on the disk and makes the store keep within its bounds again.
+/// Destroyed, it puts the rest on the disk, removes the run again when it recorded no change, and
+/// makes the store keep within its bounds again.
 class RunRecorder final : public JournalSink
 {
 public:
@@ -52,6 +53,7 @@ private:
     std::uint64_t m_keptCount = 0;
     std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
     bool m_unsynced = false;
+    bool m_recorded = false;
 };
 
 /// The runs kept in a folder (one folder per run, numbered in the order they started).

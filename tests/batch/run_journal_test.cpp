@@ -107,9 +107,12 @@ protected:
     {
         NoProgress progress;
         BatchTools tools{files, folderFiles, progress};
+        const std::vector<fs::path> before = store.Runs();
         EXPECT_TRUE(RunJournaledBatch({mode, folder.Path().native(), type, third, fourth}, tools, store));
-        const std::vector<fs::path> runs = store.Runs();
-        return runs.empty() ? std::vector<JournalChange>() : ChangesOf(runs.back());
+        const std::vector<fs::path> after = store.Runs();
+        // A run that changed nothing leaves no run behind.
+        const bool kept = !after.empty() && (before.empty() || after.back() != before.back());
+        return kept ? ChangesOf(after.back()) : std::vector<JournalChange>();
     }
 
     fs::path Kept(const JournalChange& change) const { return store.Runs().back() / change.other; }
@@ -203,6 +206,9 @@ TEST_F(JournaledRunTest, DeletedFilesGoToTheTrashWithWhatRestoresThem)
     const std::string encodedFolder = folder.Path().native(); // plain letters, digits, '/', '-'
     EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + encodedFolder + "/50%25%20%FF.txt\nDeletionDate=")) << info;
     EXPECT_FALSE(fs::exists(trash.Files() / "read-only.txt"));
+    // Files from private folders go into it: nobody else may look into the trash.
+    for (const fs::path& made : {trash.Files().parent_path(), trash.Files(), trash.Info()})
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
 }
 
 TEST_F(JournaledRunTest, ChangesThatFailAreNotRecordedAndKeepNothing)
@@ -212,7 +218,23 @@ TEST_F(JournaledRunTest, ChangesThatFailAreNotRecordedAndKeepNothing)
     EXPECT_TRUE(Run(BatchMode::RenameNumbered, "txt", "n").empty());
     fs::permissions(folder / "a.txt", fs::perms::owner_read); // read-only: never rewritten
     EXPECT_TRUE(Run(BatchMode::ReplaceContent, "txt", "old", "new").empty());
-    EXPECT_FALSE(fs::exists(store.Runs().back() / "kept" / "1"));
+    // Runs that changed nothing are not kept: they would use up undo steps and places.
+    EXPECT_TRUE(store.Runs().empty());
+}
+
+// A file in the trash without its info file (left by another program) keeps its name: the
+// deleted file goes in under the next one and can be restored.
+TEST_F(JournaledRunTest, AFileAlreadyInTheTrashUnderTheNameIsNeverReplaced)
+{
+    fs::create_directories(trash.Files());
+    std::ofstream(trash.Files() / "a.txt") << "orphan";
+    folder.Put("a.txt", "mine");
+    const std::vector<JournalChange> deleted = Run(BatchMode::Delete, "txt", "");
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].other, (trash.Files() / "a.txt.2").native());
+    EXPECT_EQ(ReadAll(trash.Files() / "a.txt"), "orphan");
+    EXPECT_EQ(ReadAll(trash.Files() / "a.txt.2"), "mine");
+    EXPECT_FALSE(fs::exists(trash.Info() / "a.txt.trashinfo"));
 }
 
 TEST_F(JournaledRunTest, KeepsTheLastRunsOnly)

@@ -35,10 +35,11 @@ std::optional<dev_t> DeviceOf(const std::filesystem::path& path)
     return info.st_dev;
 }
 
+// Trash folders are the user's alone: what goes into them may come from private folders.
 bool MakePrivateFolder(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
     struct stat info
     {};
     return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
@@ -77,12 +78,24 @@ std::optional<TrashFolder> VolumeTrash(const std::filesystem::path& top)
     return std::nullopt;
 }
 
-std::optional<TrashFolder> TrashFor(const std::filesystem::path& file, dev_t device)
+// The home trash, when it is on the device.
+std::optional<TrashFolder> HomeTrashOn(dev_t device)
 {
     const std::filesystem::path home = HomeTrash();
-    if (!home.empty() && MakePrivateFolder(home / "files") && MakePrivateFolder(home / "info") &&
-        DeviceOf(home) == device)
-        return TrashFolder{home, {}};
+    if (home.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(home.parent_path(), error);
+    if (error || !MakePrivateFolder(home) || !MakePrivateFolder(home / "files") || !MakePrivateFolder(home / "info") ||
+        DeviceOf(home) != device)
+        return std::nullopt;
+    return TrashFolder{home, {}};
+}
+
+std::optional<TrashFolder> TrashFor(const std::filesystem::path& file, dev_t device)
+{
+    if (std::optional<TrashFolder> home = HomeTrashOn(device))
+        return home;
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
     if (error)
@@ -122,9 +135,11 @@ std::string InfoText(const std::filesystem::path& file, const TrashFolder& trash
     return "[Trash Info]\nPath=" + PercentEncoded(original.native()) + "\nDeletionDate=" + date + "\n";
 }
 
-// The info file is made first, with a name no other file in the trash has: it reserves the name
-// under which the file goes into the trash.
-std::optional<std::string> ReserveName(const TrashFolder& trash, const std::string& name, const std::string& info)
+// The info file is made first, with a name no other info file has: it reserves the name. The
+// file then goes in under that name, never over a file already there (one left without its info
+// file); a name taken that way is given up for the next.
+std::optional<std::filesystem::path> MoveIntoTrash(FolderRelativeName located, const TrashFolder& trash,
+                                                   const std::string& name, const std::string& info)
 {
     for (int attempt = 1; attempt <= kMostNameTries; ++attempt) {
         const std::string candidate = attempt == 1 ? name : name + "." + std::to_string(attempt);
@@ -135,10 +150,13 @@ std::optional<std::string> ReserveName(const TrashFolder& trash, const std::stri
                 continue;
             return std::nullopt;
         }
-        if (WriteAll(fd.Get(), info) && fd.Close())
-            return candidate;
+        const std::filesystem::path inTrash = trash.path / "files" / candidate;
+        if (WriteAll(fd.Get(), info) && fd.Close() && MoveWithin(located, {AT_FDCWD, inTrash.c_str()}))
+            return inTrash;
+        const bool nameTaken = errno == EEXIST;
         ::unlink(infoFile.c_str());
-        return std::nullopt;
+        if (!nameTaken)
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -156,15 +174,7 @@ std::optional<std::filesystem::path> MoveToFreedesktopTrash(FolderRelativeName l
         const std::optional<TrashFolder> trash = TrashFor(file, info.st_dev);
         if (!trash)
             return std::nullopt;
-        const std::optional<std::string> name = ReserveName(*trash, file.filename().native(), InfoText(file, *trash));
-        if (!name)
-            return std::nullopt;
-        const std::filesystem::path inTrash = trash->path / "files" / *name;
-        if (!MoveWithin(located, {AT_FDCWD, inTrash.c_str()})) {
-            ::unlink((trash->path / "info" / (*name + ".trashinfo")).c_str());
-            return std::nullopt;
-        }
-        return inTrash;
+        return MoveIntoTrash(located, *trash, file.filename().native(), InfoText(file, *trash));
     } catch (...) {
         return std::nullopt;
     }
