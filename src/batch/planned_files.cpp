@@ -1,6 +1,7 @@
 #include "batch/planned_files.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/write_check.h"
 
@@ -92,9 +93,15 @@ bool PlannedFileSystem::IsPlainFolder(const std::filesystem::path& path) const
 
 bool PlannedFileSystem::EnsureFolder(const std::filesystem::path& path)
 {
+    std::vector<std::filesystem::path> missing;
     std::filesystem::path folder(KeyOf(path));
     for (; folder.has_filename() && !Exists(folder); folder = folder.parent_path())
-        m_overlay.Set(folder, {true, true, std::nullopt});
+        missing.push_back(folder);
+    // The first missing folder is made in one that is there already, which must take it.
+    if (!missing.empty() && m_overlay.Find(folder) == nullptr && !BatchWouldChangeFolder(folder))
+        return false;
+    for (const std::filesystem::path& made : missing)
+        m_overlay.Set(made, {true, true, std::nullopt});
     return IsFolder(path);
 }
 
@@ -120,10 +127,17 @@ bool PlannedFolderFiles::ListEntries(const std::filesystem::path& folder,
     });
 }
 
+// A folder the plan makes is the user's own; one that is there already is asked.
+bool PlannedFolderFiles::MayChangeFolder(const std::filesystem::path& folder) const
+{
+    return m_overlay.Find(folder) != nullptr || BatchWouldChangeFolder(folder);
+}
+
 bool PlannedFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (!m_files.Exists(from) || m_files.IsFolder(from) || m_files.Exists(to) ||
-        !m_files.IsFolder(std::filesystem::path(KeyOf(to)).parent_path()))
+    const std::filesystem::path toFolder = std::filesystem::path(KeyOf(to)).parent_path();
+    if (!m_files.Exists(from) || m_files.IsFolder(from) || m_files.Exists(to) || !m_files.IsFolder(toFolder) ||
+        !MayChangeFolder(std::filesystem::path(KeyOf(from)).parent_path()) || !MayChangeFolder(toFolder))
         return false;
     const PlanOverlay::Entry* planned = m_overlay.Find(from);
     PlanOverlay::Entry moved = planned != nullptr ? *planned : PlanOverlay::Entry{true, false, std::nullopt};
@@ -136,6 +150,8 @@ bool PlannedFolderFiles::DeleteFile(const std::filesystem::path& file)
 {
     const PlanOverlay::Entry* planned = m_overlay.Find(file);
     if (planned != nullptr ? !planned->present || planned->folder : !BatchWouldRemove(file))
+        return false;
+    if (!MayChangeFolder(std::filesystem::path(KeyOf(file)).parent_path()))
         return false;
     m_overlay.Set(file, {});
     return true;

@@ -77,6 +77,9 @@ public:
                       const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
 
 private:
+    /// True when the run could add names to the folder or take names from it.
+    bool MayChangeFolder(const std::filesystem::path& folder) const;
+
     bool WouldWrite(const std::filesystem::path& file) const;
 
     const FolderFiles& m_real;

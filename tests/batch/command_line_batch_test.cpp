@@ -27,7 +27,8 @@ class CommandLineTest : public ::testing::Test
 protected:
     // Runs the program with the words, its home, state and trash in the test's own folder and no
     // display at all.
-    Ran Velmora(const std::vector<std::string>& words) const
+    // asUser: as an ordinary user (uid 65534), whom permission bits stop.
+    Ran Velmora(const std::vector<std::string>& words, bool asUser = false) const
     {
         const fs::path out = home.Path() / "out.txt";
         const fs::path err = home.Path() / "err.txt";
@@ -40,11 +41,16 @@ protected:
                 ::unsetenv(display);
             ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
             ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(VELMORA_PROGRAM)};
+            std::vector<char*> argv;
+            if (asUser) {
+                for (const char* word : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"})
+                    argv.push_back(const_cast<char*>(word));
+            }
+            argv.push_back(const_cast<char*>(VELMORA_PROGRAM));
             for (const std::string& word : words)
                 argv.push_back(const_cast<char*>(word.c_str()));
             argv.push_back(nullptr);
-            ::execv(VELMORA_PROGRAM, argv.data());
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         int status = 0;
@@ -121,6 +127,42 @@ TEST_F(CommandLineTest, TheDryRunPrintsWhatTheRunDoesAndUndoRestoresEveryMode)
     EXPECT_EQ(Velmora({"undo"}).out, "nothing to undo\n");
     const Ran list = Velmora({"undo", "--list"});
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 9) << list.out;
+}
+
+// A folder the user may not change: the user's own files in it can be neither renamed, moved
+// nor deleted, and the plan must say so as the run does.
+TEST_F(CommandLineTest, TheDryRunRefusesWhatTheFolderRefusesAsTheRunDoes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set up a folder owned by someone else";
+    constexpr uid_t kUser = 65534;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        folder.Put(name, "mine");
+        ASSERT_EQ(::chown((folder / name).c_str(), kUser, kUser), 0);
+    }
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.Path()))
+        ASSERT_EQ(::lchown(entry.path().c_str(), kUser, kUser), 0);
+    ASSERT_EQ(::chown(home.Path().c_str(), kUser, kUser), 0);
+
+    const std::string path = folder.Path().native();
+    const std::vector<std::vector<std::string>> runs = {
+        {"batch", "--mode", "0", "--folder", path, "--type", "txt", "--third", "n"},
+        {"batch", "--mode", "1", "--folder", path, "--type", "txt", "--third", "md"},
+        {"batch", "--mode", "3", "--folder", path, "--type", "txt"},
+        {"batch", "--mode", "6", "--folder", path},
+    };
+    const Snapshot before = SnapshotOf();
+    for (std::vector<std::string> words : runs) {
+        SCOPED_TRACE(words[2]);
+        const Ran real = Velmora(words, true);
+        words.push_back("--dry-run");
+        const Ran plan = Velmora(words, true);
+        EXPECT_EQ(real.out, "0 changes\n") << real.err;
+        EXPECT_EQ(plan.out, "0 changes planned, nothing changed\n") << plan.err;
+    }
+    EXPECT_EQ(SnapshotOf(), before);
 }
 
 TEST_F(CommandLineTest, PrintsOneLinePerChangeAndCountsWhatUndoLeaves)
