@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/folder_listing.h"
+#include "platform/undo_files.h"
 #include "scratch_folder.h"
 
 namespace velmora {
@@ -118,6 +119,58 @@ TEST_F(Win32FolderFilesTest, DeletionSparesFoldersAndReadOnlyFiles)
     EXPECT_FALSE(fs::exists(At(L"gone")));
     EXPECT_TRUE(fs::exists(At(L"folder")));
     EXPECT_TRUE(fs::exists(At(L"kept")));
+    SetFileAttributesW(At(L"kept").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The bin is the test's own: CTest points the desktop's trash, which Wine's shell uses, into the
+// build folder.
+TEST_F(Win32FolderFilesTest, ARecycledFileLeavesItsFolderAndComesBackByteForByte)
+{
+    const std::string bytes("line\r\n\0\xff 表", 12);
+    Put(L"表 a&b (1).txt", bytes);
+    Put(L"sub\\表 a&b (1).txt", "the other one");
+
+    const std::optional<fs::path> inBin = m_folderFiles.TrashFile(At(L"表 a&b (1).txt"));
+    const std::optional<fs::path> otherInBin = m_folderFiles.TrashFile(At(L"sub\\表 a&b (1).txt"));
+    ASSERT_TRUE(inBin && otherInBin);
+    EXPECT_NE(*inBin, *otherInBin);
+    EXPECT_FALSE(fs::exists(At(L"表 a&b (1).txt")));
+    EXPECT_FALSE(fs::exists(At(L"sub\\表 a&b (1).txt")));
+
+    EXPECT_TRUE(RestoreFromTrash(*inBin, At(L"表 a&b (1).txt")));
+    EXPECT_TRUE(RestoreFromTrash(*otherInBin, At(L"sub\\表 a&b (1).txt")));
+    EXPECT_EQ(Read(L"表 a&b (1).txt"), bytes);
+    EXPECT_EQ(Read(L"sub\\表 a&b (1).txt"), "the other one");
+    EXPECT_FALSE(fs::exists(*inBin));
+    // Nor does the bin keep listing what it no longer holds.
+    const fs::path record = inBin->parent_path().parent_path() / L"info" / (inBin->filename().native() + L".trashinfo");
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST_F(Win32FolderFilesTest, TakingBackFromTheBinNeverReplacesAFileOfTheSameName)
+{
+    Put(L"f.txt", "deleted");
+    const std::optional<fs::path> inBin = m_folderFiles.TrashFile(At(L"f.txt"));
+    ASSERT_TRUE(inBin);
+    Put(L"f.txt", "made since");
+    EXPECT_FALSE(RestoreFromTrash(*inBin, At(L"f.txt")));
+    EXPECT_EQ(Read(L"f.txt"), "made since");
+    EXPECT_TRUE(fs::exists(*inBin));
+    fs::remove(At(L"f.txt"));
+    EXPECT_TRUE(RestoreFromTrash(*inBin, At(L"f.txt")));
+    EXPECT_EQ(Read(L"f.txt"), "deleted");
+}
+
+TEST_F(Win32FolderFilesTest, TheBinTakesNoFolderAndNoReadOnlyFile)
+{
+    Put(L"kept", "x");
+    fs::create_directory(At(L"folder"));
+    ASSERT_TRUE(SetFileAttributesW(At(L"kept").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(m_folderFiles.TrashFile(At(L"kept")));
+    EXPECT_FALSE(m_folderFiles.TrashFile(At(L"folder")));
+    EXPECT_FALSE(m_folderFiles.TrashFile(At(L"missing")));
+    EXPECT_EQ(Read(L"kept"), "x");
+    EXPECT_TRUE(fs::is_directory(At(L"folder")));
     SetFileAttributesW(At(L"kept").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

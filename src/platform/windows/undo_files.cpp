@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/recycle_bin.h"
 #include "platform/windows/win32_handle.h"
 
 namespace velmora {
@@ -32,10 +33,9 @@ bool RestoreFileTimes(const std::filesystem::path& file, const FileStamp& stamp)
     return handle.Valid() && SetFileTime(handle.Get(), nullptr, &access, &modification) != FALSE;
 }
 
-// No deletion puts a file into the recycle bin here (TrashFile), so there is nothing to take back.
-bool RestoreFromTrash(const std::filesystem::path&, const std::filesystem::path&)
+bool RestoreFromTrash(const std::filesystem::path& inTrash, const std::filesystem::path& original)
 {
-    return false;
+    return TakeBackFromRecycleBin(inTrash, original);
 }
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #undef DeleteFile
 #undef MoveFile
 
+#include "platform/windows/recycle_bin.h"
 #include "platform/windows/win32_file_system.h"
 #include "platform/windows/win32_handle.h"
 
@@ -96,11 +97,19 @@ bool Win32FolderFiles::DeleteFile(const std::filesystem::path& file)
     return DeleteFileW(file.c_str()) != FALSE;
 }
 
-// The recycle bin is reached only through the shell, which does not tell where an item went, so
-// a file put there could not be brought back by path: no trash takes the file here.
-std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const std::filesystem::path&)
+std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const std::filesystem::path& file)
 {
-    return std::nullopt;
+    // The shell would take read-only files and those the user may not delete (after asking, or
+    // silently without a window): only what DeleteFile deletes goes to the bin.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+        return std::nullopt;
+    if (!Win32Handle(CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
+             .Valid())
+        return std::nullopt;
+    return MoveToRecycleBin(file);
 }
 
 std::optional<std::string_view> Win32FolderFiles::ReadFileInto(const std::filesystem::path& file,
