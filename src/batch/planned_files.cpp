@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/name_case.h"
 #include "platform/write_check.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ NativePath KeyOf(const std::filesystem::path& path)
     std::filesystem::path normal = path.lexically_normal();
     if (!normal.has_filename() && normal.has_relative_path())
         normal = normal.parent_path(); // a trailing separator
-    return normal.native();
+    return CaseFolded(normal.native());
 }
 
 // The whole new content is never held: a piecewise content is only known to exist.
@@ -136,13 +137,16 @@ bool PlannedFolderFiles::MayChangeFolder(const std::filesystem::path& folder) co
 bool PlannedFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     const std::filesystem::path toFolder = std::filesystem::path(KeyOf(to)).parent_path();
-    if (!m_files.Exists(from) || m_files.IsFolder(from) || m_files.Exists(to) || !m_files.IsFolder(toFolder) ||
-        !MayChangeFolder(std::filesystem::path(KeyOf(from)).parent_path()) || !MayChangeFolder(toFolder))
+    // Where names ignore case, a name spelt in another case is the file itself, which the move renames.
+    if (!m_files.Exists(from) || m_files.IsFolder(from) || (m_files.Exists(to) && !IsCaseRename(from, to)) ||
+        !m_files.IsFolder(toFolder) || !MayChangeFolder(std::filesystem::path(KeyOf(from)).parent_path()) ||
+        !MayChangeFolder(toFolder))
         return false;
     const PlanOverlay::Entry* planned = m_overlay.Find(from);
     PlanOverlay::Entry moved = planned != nullptr ? *planned : PlanOverlay::Entry{true, false, std::nullopt};
-    m_overlay.Set(to, std::move(moved));
+    // In this order, so that a new case of the same name keeps the file.
     m_overlay.Set(from, {});
+    m_overlay.Set(to, std::move(moved));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/name_case.h"
 #include "platform/undo_files.h"
 
 namespace velmora {
@@ -30,7 +31,10 @@ bool Revert(const JournalChange& change, const std::filesystem::path& run, FileS
     const std::filesystem::path other(change.other);
     switch (change.kind) {
     case ChangeKind::Renamed:
-        return StillAsLeft(other, change.after) && IsFree(path) && MoveWithoutReplacing(other, path);
+        // Where names ignore case, a rename that changed only the case finds its old name taken
+        // by the file itself.
+        return StillAsLeft(other, change.after) && (IsFree(path) || IsCaseRename(other, path)) &&
+               MoveWithoutReplacing(other, path);
     case ChangeKind::Created: {
         std::error_code error;
         return StillAsLeft(path, change.after) && std::filesystem::remove(path, error);

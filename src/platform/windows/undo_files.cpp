@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/name_case.h"
+#include "platform/windows/case_rename.h"
 #include "platform/windows/recycle_bin.h"
 #include "platform/windows/win32_handle.h"
 
@@ -19,6 +21,8 @@ FILETIME FileTimeOf(std::int64_t ticks)
 
 bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    if (IsCaseRename(from, to))
+        return RenameCase(from, to);
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
     return MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE;
 }

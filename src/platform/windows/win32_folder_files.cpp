@@ -6,6 +6,8 @@
 #undef DeleteFile
 #undef MoveFile
 
+#include "platform/name_case.h"
+#include "platform/windows/case_rename.h"
 #include "platform/windows/recycle_bin.h"
 #include "platform/windows/win32_file_system.h"
 #include "platform/windows/win32_handle.h"
@@ -87,7 +89,12 @@ bool Win32FolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
     // Into a real sub-folder only, never through a link named like one.
     if (to.parent_path() != from.parent_path() && IsLink(to.parent_path()))
         return false;
-    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
+    if (IsCaseRename(from, to))
+        return RenameCase(from, to);
+    // Without MOVEFILE_REPLACE_EXISTING another file at the target makes the move fail, but the
+    // file itself under its own name (through a doubled separator, say) would "move" onto itself.
+    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
     return MoveFileW(from.c_str(), to.c_str()) != FALSE;
 }
 
@@ -140,9 +147,11 @@ bool Win32FolderFiles::SetFileTimes(const std::filesystem::path& file, const std
     const FILETIME creationTime = FileTimeOf(creation, valid);
     const FILETIME accessTime = FileTimeOf(access, valid);
     const FILETIME modificationTime = FileTimeOf(modification, valid);
-    if (!valid || IsLink(file))
+    // Opening for writing fails for a read-only file, which so keeps its times; the mark is
+    // asked too, as a system that lets the administrator open it anyway (Wine) would not keep it.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (!valid || IsLink(file) || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return false;
-    // Opening for writing fails for a read-only file, which so keeps its times.
     Win32Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid())

@@ -1,0 +1,20 @@
+#include "batch/system_command_line.h"
+
+#include <memory>
+
+#include "batch/batch_command.h"
+#include "platform/folders.h"
+#include "platform/system_services.h"
+
+namespace velmora {
+
+int RunSystemCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<FileSystem> files = CreateSystemFileSystem();
+    const std::unique_ptr<FolderFiles> folderFiles = CreateSystemFolderFiles();
+    const std::filesystem::path stateFolder = StateFolder();
+    CommandTools tools{*files, *folderFiles, stateFolder.empty() ? stateFolder : stateFolder / "journal"};
+    return RunCommandLine(words, tools, out, err);
+}
+
+} // namespace velmora
