@@ -52,9 +52,9 @@ class ConsoleProgramTest : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(fs::create_directory(Folder())); }
 
-    Ran Velmora(const std::vector<std::wstring>& words) const
+    Ran Velmora(const std::vector<std::wstring>& words, const NativeText& program = VELMORA_CONSOLE_PROGRAM) const
     {
-        std::vector<NativeText> arguments{VELMORA_CONSOLE_PROGRAM};
+        std::vector<NativeText> arguments{program};
         arguments.insert(arguments.end(), words.begin(), words.end());
         NativeText commandLine = JoinCommandLine(arguments);
         const fs::path outFile = m_scratch.Path() / L"out.txt";
@@ -209,6 +209,29 @@ TEST_F(ConsoleProgramTest, UnusableArgumentsAreRefusedInOneLine)
     const Ran help = Velmora({L"--help"});
     EXPECT_EQ(help.status, 0u);
     EXPECT_NE(help.out.find("velmora undo --list"), std::string::npos);
+}
+
+// Without a command the window is wanted: the console program starts the windowed one beside it
+// (here a stand-in that records its words) and returns.
+TEST_F(ConsoleProgramTest, WithoutACommandTheWindowedProgramBesideItStarts)
+{
+    const fs::path beside = m_scratch.Path() / L"程序 a&b";
+    fs::create_directory(beside);
+    fs::copy_file(fs::path(VELMORA_CONSOLE_PROGRAM), beside / L"velmora.com");
+    EXPECT_EQ(Velmora({}, (beside / L"velmora.com").native()).status, 1u); // nothing to start yet
+
+    fs::copy_file(fs::path(VELMORA_WINDOW_STAND_IN), beside / L"velmora.exe");
+    for (const std::vector<std::wstring>& words : {std::vector<std::wstring>{}, {L"-style", L"表 x"}}) {
+        fs::remove(beside / L"started.txt");
+        EXPECT_EQ(Velmora(words, (beside / L"velmora.com").native()).status, 0u);
+        // The windowed program is not waited for.
+        for (int wait = 0; wait < 600 && !fs::exists(beside / L"started.txt"); ++wait)
+            Sleep(100);
+        std::string expected;
+        for (const std::wstring& word : words)
+            expected += Utf8(word) + "\n";
+        EXPECT_EQ(ReadAll(beside / L"started.txt"), expected);
+    }
 }
 
 } // namespace
