@@ -98,13 +98,26 @@ TEST_F(Win32FolderFilesTest, AMoveNeverReplacesAnExistingFile)
     EXPECT_FALSE(m_folderFiles.MoveFile(At(L"a"), At(L"b")));
     EXPECT_EQ(Read(L"a"), "first");
     EXPECT_EQ(Read(L"b"), "second");
-    // The same file under a doubled separator: whatever the answer, the file stays.
-    m_folderFiles.MoveFile(At(L"a"), m_folder.Path().native() + L"\\\\a");
+    // The same file under a doubled separator is no new name.
+    EXPECT_FALSE(m_folderFiles.MoveFile(At(L"a"), m_folder.Path().native() + L"\\\\a"));
     EXPECT_EQ(Read(L"a"), "first");
     fs::create_directory(At(L"sub"));
     EXPECT_TRUE(m_folderFiles.MoveFile(At(L"a"), At(L"sub\\表😀")));
     EXPECT_EQ(Read(L"sub\\表😀"), "first");
     EXPECT_FALSE(fs::exists(At(L"a")));
+}
+
+// Names that differ only in case are one name: the move gives the file the new case, which
+// Wine, unlike Windows, does not do in one step.
+TEST_F(Win32FolderFilesTest, AMoveToAnotherCaseOfTheNameRenamesTheFile)
+{
+    Put(L"photo.JPG", "jpeg");
+    EXPECT_TRUE(m_folderFiles.MoveFile(At(L"photo.JPG"), At(L"photo.jpg")));
+    std::vector<std::wstring> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path()))
+        names.push_back(entry.path().filename().native());
+    EXPECT_EQ(names, std::vector<std::wstring>{L"photo.jpg"});
+    EXPECT_EQ(Read(L"photo.jpg"), "jpeg");
 }
 
 TEST_F(Win32FolderFilesTest, DeletionSparesFoldersAndReadOnlyFiles)
@@ -209,6 +222,12 @@ TEST_F(Win32FolderFilesTest, FileTimesChangeOnlyWhereGiven)
     EXPECT_EQ(CompareFileTime(&after.access, &before.access), 0);
     EXPECT_FALSE(
         m_folderFiles.SetFileTimes(At(L"missing"), LocalTime{2009, 11, 15, 0, 0, 0}, std::nullopt, std::nullopt));
+    // A read-only file keeps its times, also where the administrator could open it for writing.
+    ASSERT_TRUE(SetFileAttributesW(At(L"f").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(m_folderFiles.SetFileTimes(At(L"f"), std::nullopt, std::nullopt, LocalTime{2011, 1, 2, 3, 4, 5}));
+    SetFileAttributesW(At(L"f").c_str(), FILE_ATTRIBUTE_NORMAL);
+    const FileTimes kept = TimesOf(At(L"f"));
+    EXPECT_EQ(CompareFileTime(&kept.modification, &after.modification), 0);
 }
 
 TEST_F(Win32FolderFilesTest, TheCreationTimeIsSetWhereTheFileSystemKeepsOne)
