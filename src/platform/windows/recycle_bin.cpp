@@ -130,10 +130,12 @@ ShellDeletion RecycleThroughFileOperation(const std::filesystem::path& file, Del
     DWORD cookie = 0;
     if (FAILED(operation->Advise(&sink, &cookie)))
         return ShellDeletion::Unavailable;
-    if (SUCCEEDED(operation->DeleteItem(item, nullptr)))
-        operation->PerformOperations();
+    HRESULT result = operation->DeleteItem(item, nullptr);
+    if (SUCCEEDED(result))
+        result = operation->PerformOperations();
     operation->Unadvise(cookie);
-    return ShellDeletion::Done;
+    // A shell that has the operation only in part (Wine's) leaves the file where it was.
+    return result == E_NOTIMPL ? ShellDeletion::Unavailable : ShellDeletion::Done;
 }
 
 bool Exists(const std::filesystem::path& path)
