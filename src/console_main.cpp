@@ -1,10 +1,9 @@
 // The command line as a console program of its own, for systems whose windowed programs have no
 // console: a console waits for this one, shows its lines and gets its exit status.
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "batch/batch_command.h"
 #include "batch/path_rules.h"
 #include "batch/system_command_line.h"
 #include "platform/program_console.h"
@@ -26,10 +25,8 @@ bool StartWindow(const std::vector<std::string>& words)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> words = velmora::ProgramWords(argc, argv);
-    if (!velmora::IsCommandLine(words))
-        return StartWindow(words) ? 0 : 1;
-    const std::unique_ptr<velmora::ConsoleOutput> console =
-        velmora::OpenConsoleOutput(velmora::ConsoleUser::ConsoleProgram);
-    return velmora::RunSystemCommandLine(words, console->Out(), console->Err());
+    if (const std::optional<int> status =
+            velmora::RunGivenCommandLine(argc, argv, velmora::ConsoleUser::ConsoleProgram))
+        return *status;
+    return StartWindow(velmora::ProgramWords(argc, argv)) ? 0 : 1;
 }

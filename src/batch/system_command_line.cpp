@@ -17,4 +17,13 @@ int RunSystemCommandLine(const std::vector<std::string>& words, std::ostream& ou
     return RunCommandLine(words, tools, out, err);
 }
 
+std::optional<int> RunGivenCommandLine(int argc, char** argv, ConsoleUser user)
+{
+    const std::vector<std::string> words = ProgramWords(argc, argv);
+    if (!IsCommandLine(words))
+        return std::nullopt;
+    const std::unique_ptr<ConsoleOutput> console = OpenConsoleOutput(user);
+    return RunSystemCommandLine(words, console->Out(), console->Err());
+}
+
 } // namespace velmora

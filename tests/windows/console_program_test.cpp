@@ -211,6 +211,22 @@ TEST_F(ConsoleProgramTest, UnusableArgumentsAreRefusedInOneLine)
     EXPECT_NE(help.out.find("velmora undo --list"), std::string::npos);
 }
 
+// The windowed program has no console: given a command, it writes to the output it was
+// redirected to, as the console program does.
+TEST_F(ConsoleProgramTest, TheWindowedProgramGivenACommandWritesToItsRedirectedOutput)
+{
+    Put(L"数据😀.txt", "x");
+    const std::vector<std::wstring> words = {L"batch",  L"--mode", L"0",       L"--folder", Folder().native(),
+                                             L"--type", L"txt",    L"--third", L"新 ",      L"--dry-run"};
+    const Ran windowed = Velmora(words, VELMORA_WINDOWED_COMMAND_LINE);
+    EXPECT_EQ(windowed.status, 0u);
+    EXPECT_EQ(windowed.out, "renamed 数据😀.txt -> 新 1.txt\n1 change planned, nothing changed\n");
+    EXPECT_EQ(windowed.out, Velmora(words).out);
+    const Ran unusable = Velmora({L"batch", L"--mode", L"9"}, VELMORA_WINDOWED_COMMAND_LINE);
+    EXPECT_EQ(unusable.status, 2u);
+    EXPECT_EQ(Lines(unusable.err), 1u) << unusable.err;
+}
+
 // Without a command the window is wanted: the console program starts the windowed one beside it
 // (here a stand-in that records its words) and returns.
 TEST_F(ConsoleProgramTest, WithoutACommandTheWindowedProgramBesideItStarts)
