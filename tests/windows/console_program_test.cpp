@@ -211,6 +211,26 @@ TEST_F(ConsoleProgramTest, UnusableArgumentsAreRefusedInOneLine)
     EXPECT_NE(help.out.find("velmora undo --list"), std::string::npos);
 }
 
+// Where no trash can take a file (here the trash's folder cannot be made), deletion takes it
+// for good and says so, and undo counts it as left.
+TEST_F(ConsoleProgramTest, AFileNoTrashTakesIsDeletedForGoodAndCountedByUndo)
+{
+    Put(L"数据.txt", "x");
+    // Wine's shell takes the trash's place from the Unix environment, which a started program
+    // gets from its starter's; no folder can be made in a device.
+    std::wstring saved(32767, L'\0');
+    saved.resize(GetEnvironmentVariableW(L"XDG_DATA_HOME", saved.data(), static_cast<DWORD>(saved.size())));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"XDG_DATA_HOME", L"/dev/null"));
+    const Ran run = Velmora({L"batch", L"--mode", L"3", L"--folder", Folder().native(), L"--type", L"txt"});
+    const Ran undo = Velmora({L"undo"});
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", saved.empty() ? nullptr : saved.c_str());
+
+    EXPECT_EQ(run.out, "deleted 数据.txt\n1 change\n");
+    EXPECT_FALSE(fs::exists(Folder() / L"数据.txt"));
+    EXPECT_EQ(undo.status, 1u);
+    EXPECT_EQ(undo.out, "undone 0, left 1\n");
+}
+
 // The windowed program has no console: given a command, it writes to the output it was
 // redirected to, as the console program does.
 TEST_F(ConsoleProgramTest, TheWindowedProgramGivenACommandWritesToItsRedirectedOutput)

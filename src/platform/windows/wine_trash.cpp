@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // windows.h first: the other headers build on its types.
@@ -83,6 +84,15 @@ std::vector<std::wstring> NamesStartingWith(const std::filesystem::path& folder,
     return names;
 }
 
+// Where the trash cannot take a file, Wine's shell deletes it for good without a word, which
+// would leave the run's journal without it: the file then stays, for a deletion that says so.
+bool MakeFolders(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
 bool SameFile(const std::optional<FileStamp>& one, const std::optional<FileStamp>& other)
 {
     return one && other && one->volume == other->volume && one->identity == other->identity;
@@ -93,7 +103,7 @@ bool SameFile(const std::optional<FileStamp>& one, const std::optional<FileStamp
 std::optional<std::filesystem::path> RecycleUnderWine(const std::filesystem::path& file)
 {
     const std::filesystem::path trash = WineTrashFiles();
-    if (trash.empty())
+    if (trash.empty() || !MakeFolders(trash) || !MakeFolders(trash.parent_path() / L"info"))
         return std::nullopt;
     const std::wstring name = file.filename().native();
     const std::optional<FileStamp> before = StampOfFile(file);
