@@ -1,8 +1,9 @@
 // Times sequential GETs against a server on 127.0.0.1: through WebRequest, and the same requests
 // made with libcurl directly. The two alternate, one batch each, and every pair is printed as
-// "<ours seconds> <libcurl seconds>" (the first pair warms up and is not printed).
+// "<ours seconds> <libcurl seconds>" (the first pair warms up and is not printed). Given a side
+// ("ours" or "libcurl"), only that side runs, for profiling it alone with perf or strace.
 //
-//   velmora_bench_requests <requests per batch> <pairs>
+//   velmora_bench_requests <requests per batch> <pairs> [ours|libcurl]
 
 #include <chrono>
 #include <cstdio>
@@ -39,10 +40,11 @@ double SecondsOf(const Batch& batch)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <requests per batch> <pairs>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <requests per batch> <pairs> [ours|libcurl]\n", argv[0]);
         return 2;
     }
+    const std::string only = argc == 4 ? argv[3] : "";
     const int requests = std::stoi(argv[1]);
     const int pairs = std::stoi(argv[2]);
     const std::string page(2048, 'v');
@@ -68,8 +70,8 @@ int main(int argc, char** argv)
         }
     };
     for (int pair = 0; pair <= pairs; ++pair) {
-        const double oursSeconds = SecondsOf(ours);
-        const double plainSeconds = SecondsOf(plain);
+        const double oursSeconds = only == "libcurl" ? 0 : SecondsOf(ours);
+        const double plainSeconds = only == "ours" ? 0 : SecondsOf(plain);
         if (pair > 0)
             std::printf("%.6f %.6f\n", oursSeconds, plainSeconds);
     }
