@@ -84,7 +84,10 @@ size_t CollectHeaderLine(char* data, size_t size, size_t count, void* answer)
             line.remove_suffix(1);
         if (line.empty())
             return size * count;
-        return into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, std::string(line) + "\r\n") ? size * count : 0;
+        // A line cut short by the bound fails the whole exchange, so it is never seen.
+        const bool kept = into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, line) &&
+                          into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, "\r\n");
+        return kept ? size * count : 0;
     } catch (...) {
         return 0;
     }
