@@ -14,6 +14,7 @@
 #include "app/about_box.h"
 #include "app/appearance.h"
 #include "app/picture_button.h"
+#include "app/png_picture.h"
 #include "app/program_icon.h"
 #include "app/settings_page.h"
 #include "app/tray_icon.h"
@@ -83,7 +84,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildFrame()
 {
     auto* background = PlaceControl<QLabel>(this, u"图片框1"_s, {0, 0, 500, 320});
-    background->setPixmap(QPixmap(u":/images/background.png"_s));
+    background->setPixmap(PngPicture(u":/images/background.png"_s));
 
     m_pages = PlaceControl<QTabWidget>(this, u"选择夹2"_s, {60, 40, 440, 280});
     m_pages->tabBar()->hide();
@@ -91,7 +92,7 @@ void MainWindow::BuildFrame()
     m_pages->installEventFilter(this);
 
     auto* strip = PlaceControl<QLabel>(this, u"图片框3"_s, {60, 40, 440, 10});
-    strip->setPixmap(QPixmap(u":/images/strip.png"_s));
+    strip->setPixmap(PngPicture(u":/images/strip.png"_s));
     strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_underline = PlaceControl<QFrame>(this, u"滑块"_s, {kPageButtons[0].left, kUnderlineTop, 50, 3});
@@ -111,7 +112,7 @@ void MainWindow::BuildFrame()
     findChild<QPushButton*>(u"超级按钮1"_s)->setCursor(Qt::ArrowCursor);
 
     auto placePicture = [this](const QString& layoutName, const QRect& geometry, const QString& picture) {
-        auto* button = new PictureButton(QPixmap(picture), this);
+        auto* button = new PictureButton(PngPicture(picture), this);
         button->setObjectName(layoutName);
         button->setGeometry(geometry);
         return button;

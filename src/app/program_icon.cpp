@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/png_picture.h"
+
 namespace velmora {
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,7 +59,7 @@ private:
     {
         QPixmap& drawn = m_drawn[index];
         if (drawn.isNull())
-            drawn.load(u":/icons/velmora-%1.png"_s.arg(kDrawnSizes[index]));
+            drawn = PngPicture(u":/icons/velmora-%1.png"_s.arg(kDrawnSizes[index]));
         return drawn;
     }
 
