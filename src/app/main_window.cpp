@@ -13,6 +13,7 @@
 
 #include "app/about_box.h"
 #include "app/appearance.h"
+#include "app/page_caption_button.h"
 #include "app/picture_button.h"
 #include "app/png_picture.h"
 #include "app/program_icon.h"
@@ -50,10 +51,8 @@ constexpr PageButton kPageButtons[] = {
 constexpr const char16_t* kPageCaptions[] = {u"定时关机", u"批量操作", u"备忘笔记", u"其他", u"聊天辅助", u"其他设置"};
 
 constexpr QColor kPageColour(236, 236, 236);
+constexpr QColor kUnderlineColour(0x5F, 0xD8, 0xC4);
 constexpr int kUnderlineTop = 40;
-
-const QString kPageButtonStyle = u"QPushButton { color: #EEF2FA; background: transparent; border: none; "
-                                 u"font-size: 12px; } QPushButton:hover { color: #5FD8C4; }"_s;
 } // namespace
 
 MainWindow::MainWindow(ProgramState& state, const Services& services, QWidget* parent)
@@ -96,15 +95,16 @@ void MainWindow::BuildFrame()
     strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_underline = PlaceControl<QFrame>(this, u"滑块"_s, {kPageButtons[0].left, kUnderlineTop, 50, 3});
-    m_underline->setStyleSheet(u"background: #5FD8C4;"_s);
+    QPalette underlineColour = m_underline->palette();
+    underlineColour.setColor(QPalette::Window, kUnderlineColour);
+    m_underline->setPalette(underlineColour);
+    m_underline->setAutoFillBackground(true);
     m_underline->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     int page = 0;
     for (const PageButton& place : kPageButtons) {
-        auto* button = PlaceControl<QPushButton>(this, QString::fromUtf16(place.layoutName), {place.left, 16, 50, 25},
-                                                 QString::fromUtf16(place.caption));
-        button->setStyleSheet(kPageButtonStyle);
-        button->setFocusPolicy(Qt::NoFocus);
+        auto* button = PlaceControl<PageCaptionButton>(this, QString::fromUtf16(place.layoutName),
+                                                       {place.left, 16, 50, 25}, QString::fromUtf16(place.caption));
         connect(button, &QPushButton::clicked, this, [this, page] { ShowPage(page); });
         ++page;
     }
