@@ -203,9 +203,12 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
         if (!name.empty() && !AppendHeader(list, HeaderLine(name, value)))
             return {};
     }
-    // libcurl adds these of its own accord; only what the caller asked for is sent.
+    // libcurl adds these of its own accord, the last two only to a request with a body; only what
+    // the caller asked for is sent.
+    const bool sendsBody = request.method != "HEAD" && (request.method == "POST" || !request.body.empty());
     for (const char* ownHeader : {"Accept", "Content-Type", "Expect"}) {
-        if (!HasHeader(request, ownHeader) && !AppendHeader(serverHeaders, std::string(ownHeader) + ":"))
+        const bool addedByCurl = sendsBody || std::string_view(ownHeader) == "Accept";
+        if (addedByCurl && !HasHeader(request, ownHeader) && !AppendHeader(serverHeaders, std::string(ownHeader) + ":"))
             return {};
     }
 
@@ -239,7 +242,7 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
     if (request.method == "HEAD") {
         m_curl.easySetopt(curl, CURLOPT_NOBODY, 1L);
     } else {
-        if (request.method == "POST" || !request.body.empty()) {
+        if (sendsBody) {
             m_curl.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             m_curl.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         }
