@@ -215,9 +215,12 @@ class Bench:
         print("requests", file=sys.stderr, flush=True)
         out = subprocess.run([self.program("velmora_bench_requests"), str(REQUESTS), str(self.rounds)],
                              check=True, capture_output=True, text=True).stdout
-        pairs = [tuple(float(value) for value in line.split()) for line in out.splitlines()]
-        self.compare(f"{REQUESTS} GET requests", [pair[0] for pair in pairs], "libcurl",
-                     [pair[1] for pair in pairs], 1.1)
+        rounds = [tuple(float(value) for value in line.split()) for line in out.splitlines()]
+        ours = [times[0] for times in rounds]
+        self.compare(f"{REQUESTS} GET requests", ours, "libcurl", [times[1] for times in rounds], 1.1)
+        # The same bytes on the wire: what is left is the cost of our own code.
+        self.compare(f"{REQUESTS} GET requests", ours, "libcurl sending our header lines",
+                     [times[2] for times in rounds])
 
     def start_up(self, idle_seconds):
         start_measure.start_up(self, idle_seconds)

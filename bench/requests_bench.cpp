@@ -1,8 +1,12 @@
-// Times sequential GETs against a server on 127.0.0.1: through WebRequest, and the same requests
-// made with libcurl directly. The two alternate, one batch each, and every pair is printed as
-// "<ours seconds> <libcurl seconds>" (the first pair warms up and is not printed).
+// Times sequential GETs against a server on 127.0.0.1: through WebRequest; the same requests made
+// with libcurl directly; and made with libcurl directly sending the same header lines as
+// WebRequest, so that both put the same bytes on the wire and the server does the same work. The
+// three alternate, one batch each, and every round is printed as "<ours seconds> <libcurl
+// seconds> <libcurl with our headers seconds>" (the first round warms up and is not printed).
+// Given a side ("ours", "libcurl" or "headers"), only that side runs, for profiling it alone with
+// perf or strace.
 //
-//   velmora_bench_requests <requests per batch> <pairs>
+//   velmora_bench_requests <requests per batch> <rounds> [ours|libcurl|headers]
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +23,11 @@ namespace {
 struct EasyHandleDeleter
 {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct HeaderListDeleter
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
 size_t KeepBody(char* data, size_t size, size_t count, void* body)
@@ -39,12 +48,13 @@ double SecondsOf(const Batch& batch)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <requests per batch> <pairs>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <requests per batch> <rounds> [ours|libcurl|headers]\n", argv[0]);
         return 2;
     }
+    const std::string only = argc == 4 ? argv[3] : "";
     const int requests = std::stoi(argv[1]);
-    const int pairs = std::stoi(argv[2]);
+    const int rounds = std::stoi(argv[2]);
     const std::string page(2048, 'v');
     velmora::LocalHttpServer server([&page](const velmora::ReceivedRequest&) {
         return velmora::HttpResponse(200, page, {"Content-Type: text/html"});
@@ -57,21 +67,38 @@ int main(int argc, char** argv)
         for (int i = 0; i < requests; ++i)
             failures += velmora::WebRequest(url).size() != page.size();
     };
-    const auto plain = [&] {
+    // The header lines WebRequest sends for a GET without optional inputs; Accept replaces
+    // libcurl's own.
+    const std::string referer = "Referer: " + url;
+    std::unique_ptr<curl_slist, HeaderListDeleter> ourHeaders;
+    for (const char* line : {"Accept: */*", referer.c_str(), "Accept-Language: zh-cn",
+                             "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)"}) {
+        curl_slist* grown = curl_slist_append(ourHeaders.get(), line);
+        if (grown == nullptr)
+            return 1;
+        static_cast<void>(ourHeaders.release());
+        ourHeaders.reset(grown);
+    }
+    const auto plain = [&](const curl_slist* headers) {
         const std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
         for (int i = 0; i < requests; ++i) {
             std::string body;
             curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+            curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, KeepBody);
             curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
             failures += curl_easy_perform(handle.get()) != CURLE_OK || body.size() != page.size();
         }
     };
-    for (int pair = 0; pair <= pairs; ++pair) {
-        const double oursSeconds = SecondsOf(ours);
-        const double plainSeconds = SecondsOf(plain);
-        if (pair > 0)
-            std::printf("%.6f %.6f\n", oursSeconds, plainSeconds);
+    const auto timed = [&only](const char* side, const auto& batch) {
+        return only.empty() || only == side ? SecondsOf(batch) : 0.0;
+    };
+    for (int round = 0; round <= rounds; ++round) {
+        const double oursSeconds = timed("ours", ours);
+        const double plainSeconds = timed("libcurl", [&] { plain(nullptr); });
+        const double headersSeconds = timed("headers", [&] { plain(ourHeaders.get()); });
+        if (round > 0)
+            std::printf("%.6f %.6f %.6f\n", oursSeconds, plainSeconds, headersSeconds);
     }
     curl_global_cleanup();
     if (failures != 0) {

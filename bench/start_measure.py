@@ -21,6 +21,7 @@ REFERENCE_TITLE = "velmora bench reference"
 START_TARGET = 1.2
 IDLE_TARGET_PERCENT = 0.2
 LONG_LIST_ROWS = 200_000
+PAGE_HELD_SECONDS = 0.3
 
 
 def start_up(bench, idle_seconds):
@@ -33,6 +34,7 @@ def start_up(bench, idle_seconds):
         reference = [bench.program("velmora_bench_reference_window")]
         minimal = [bench.program("velmora_bench_minimal_window")]
         offscreen = dict(environment, QT_QPA_PLATFORM="offscreen")
+        check_the_window_waits_for_the_page(ours, offscreen, server)
         # None writes more than a settings file, so no side waits for the disk after another.
         times = bench.alternate({"ours": Side(lambda: started(ours, offscreen), writes=False),
                                  "reference": Side(lambda: started(reference, offscreen), writes=False),
@@ -77,6 +79,21 @@ def add_rows(bench, where, times, measured, *shown_only):
                       [seconds for seconds, _ in times[side]], target)
         bench.compare(f"peak memory at the main window ({where})", ours_memory, name,
                       [kb for _, kb in times[side]], target, unit="KB")
+
+
+def check_the_window_waits_for_the_page(command, environment, server):
+    """The program fetches the update page while its splash window shows, so its time to the main
+    window hides the request inside the splash window's pauses. Its main window must still wait
+    for the page: with the page held back, it may show only after the server has answered."""
+    server.hold_seconds, server.answered = PAGE_HELD_SECONDS, None
+    try:
+        before = time.perf_counter()
+        seconds, _ = started(command, environment)
+        shown = before + seconds
+    finally:
+        server.hold_seconds = 0
+    if server.answered is None or server.answered > shown:
+        sys.exit("the main window showed before the update page had come")
 
 
 def started(command, environment):
@@ -152,10 +169,18 @@ def idle_cpu(programs, seconds):
 
 
 class UpdatePageServer:
-    """Serves the update page at once, naming the program's own version, so no notice appears."""
+    """Serves the update page, naming the program's own version so that no notice appears, at once
+    or after hold_seconds; answered is the perf_counter() moment the last answer went out."""
+
+    hold_seconds = 0
+    answered = None
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
+            owner = self.server.owner
+            time.sleep(owner.hold_seconds)
+            # Taken before the answer goes out: a window shown earlier did not wait for it.
+            owner.answered = time.perf_counter()
             body = b"var version='Tarvik2.8';\n"
             self.send_response(200)
             self.send_header("Content-Length", str(len(body)))
@@ -167,6 +192,7 @@ class UpdatePageServer:
 
     def __enter__(self):
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), self.Handler)
+        self.server.owner = self
         self.url = f"http://127.0.0.1:{self.server.server_port}/update.html"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()

@@ -13,7 +13,9 @@
 
 #include "app/about_box.h"
 #include "app/appearance.h"
+#include "app/page_caption_button.h"
 #include "app/picture_button.h"
+#include "app/png_picture.h"
 #include "app/program_icon.h"
 #include "app/settings_page.h"
 #include "app/tray_icon.h"
@@ -49,10 +51,8 @@ constexpr PageButton kPageButtons[] = {
 constexpr const char16_t* kPageCaptions[] = {u"定时关机", u"批量操作", u"备忘笔记", u"其他", u"聊天辅助", u"其他设置"};
 
 constexpr QColor kPageColour(236, 236, 236);
+constexpr QColor kUnderlineColour(0x5F, 0xD8, 0xC4);
 constexpr int kUnderlineTop = 40;
-
-const QString kPageButtonStyle = u"QPushButton { color: #EEF2FA; background: transparent; border: none; "
-                                 u"font-size: 12px; } QPushButton:hover { color: #5FD8C4; }"_s;
 } // namespace
 
 MainWindow::MainWindow(ProgramState& state, const Services& services, QWidget* parent)
@@ -83,7 +83,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildFrame()
 {
     auto* background = PlaceControl<QLabel>(this, u"图片框1"_s, {0, 0, 500, 320});
-    background->setPixmap(QPixmap(u":/images/background.png"_s));
+    background->setPixmap(PngPicture(u":/images/background.png"_s));
 
     m_pages = PlaceControl<QTabWidget>(this, u"选择夹2"_s, {60, 40, 440, 280});
     m_pages->tabBar()->hide();
@@ -91,19 +91,20 @@ void MainWindow::BuildFrame()
     m_pages->installEventFilter(this);
 
     auto* strip = PlaceControl<QLabel>(this, u"图片框3"_s, {60, 40, 440, 10});
-    strip->setPixmap(QPixmap(u":/images/strip.png"_s));
+    strip->setPixmap(PngPicture(u":/images/strip.png"_s));
     strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_underline = PlaceControl<QFrame>(this, u"滑块"_s, {kPageButtons[0].left, kUnderlineTop, 50, 3});
-    m_underline->setStyleSheet(u"background: #5FD8C4;"_s);
+    QPalette underlineColour = m_underline->palette();
+    underlineColour.setColor(QPalette::Window, kUnderlineColour);
+    m_underline->setPalette(underlineColour);
+    m_underline->setAutoFillBackground(true);
     m_underline->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     int page = 0;
     for (const PageButton& place : kPageButtons) {
-        auto* button = PlaceControl<QPushButton>(this, QString::fromUtf16(place.layoutName), {place.left, 16, 50, 25},
-                                                 QString::fromUtf16(place.caption));
-        button->setStyleSheet(kPageButtonStyle);
-        button->setFocusPolicy(Qt::NoFocus);
+        auto* button = PlaceControl<PageCaptionButton>(this, QString::fromUtf16(place.layoutName),
+                                                       {place.left, 16, 50, 25}, QString::fromUtf16(place.caption));
         connect(button, &QPushButton::clicked, this, [this, page] { ShowPage(page); });
         ++page;
     }
@@ -111,7 +112,7 @@ void MainWindow::BuildFrame()
     findChild<QPushButton*>(u"超级按钮1"_s)->setCursor(Qt::ArrowCursor);
 
     auto placePicture = [this](const QString& layoutName, const QRect& geometry, const QString& picture) {
-        auto* button = new PictureButton(QPixmap(picture), this);
+        auto* button = new PictureButton(PngPicture(picture), this);
         button->setObjectName(layoutName);
         button->setGeometry(geometry);
         return button;

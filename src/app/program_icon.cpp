@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/png_picture.h"
+
 namespace velmora {
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,7 +21,7 @@ class ProgramIconEngine final : public QIconEngine
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        const QPixmap& drawn = Drawn(DrawnIndexFor(size));
+        const QPixmap drawn = Drawn(DrawnIndexFor(size));
         if (drawn.isNull() || drawn.size() == size)
             return drawn;
         return drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -53,15 +55,22 @@ private:
         return kDrawnSizes.size() - 1;
     }
 
-    const QPixmap& Drawn(std::size_t index)
+    static QPixmap Read(std::size_t index) { return PngPicture(u":/icons/velmora-%1.png"_s.arg(kDrawnSizes[index])); }
+
+    QPixmap Drawn(std::size_t index)
     {
+        // The largest is asked for about once, when a window tells the window system its icon:
+        // kept, it would hold 256 KB for the life of the program.
+        if (index == kLargest)
+            return Read(index);
         QPixmap& drawn = m_drawn[index];
         if (drawn.isNull())
-            drawn.load(u":/icons/velmora-%1.png"_s.arg(kDrawnSizes[index]));
+            drawn = Read(index);
         return drawn;
     }
 
-    std::array<QPixmap, kDrawnSizes.size()> m_drawn;
+    static constexpr std::size_t kLargest = kDrawnSizes.size() - 1;
+    std::array<QPixmap, kLargest> m_drawn; // the smaller sizes, read once asked for
 };
 } // namespace
 

@@ -145,6 +145,9 @@ void SplashWindow::SplashStatus()
     }
     if (m_statusLabel->text() == QString::fromUtf16(kStatusTexts[std::size(kStatusTexts) - 1])) {
         hide();
+        // The window stays hidden for the life of the program: its window-system window and the
+        // picture of its contents need not stay too.
+        destroy();
         m_openMainWindow();
     }
 }

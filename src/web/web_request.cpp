@@ -52,15 +52,15 @@ bool IsSetCookieName(std::string_view name)
 Text SetCookies(std::string_view responseHeaders)
 {
     Text cookies;
-    for (const Text& line : SplitText(responseHeaders, "\r\n")) {
+    ForEachTextPiece(responseHeaders, "\r\n", [&cookies](std::string_view line) {
         if (!IsSetCookieName(TextBefore(line, ": ")))
-            continue;
+            return;
         if (FindText(line, ";") != -1)
             cookies += TrimBlanks(TextBetween(line, "Set-Cookie:", ";", 1, true));
         else
             cookies += TrimBlanks(ReplaceText(line, "Set-Cookie:", "", false));
         cookies += "; ";
-    }
+    });
     return LeftText(cookies, static_cast<int>(cookies.size()) - 2);
 }
 
@@ -73,10 +73,10 @@ void AddHeaderLines(std::string_view headerText, HttpExchangeRequest& request)
         addLine(headerText);
         return;
     }
-    for (const Text& line : SplitText(headerText, "\r\n")) {
+    ForEachTextPiece(headerText, "\r\n", [&addLine](std::string_view line) {
         if (!line.empty())
             addLine(line);
-    }
+    });
 }
 } // namespace
 

@@ -116,18 +116,28 @@ std::string HttpResponse(int status, const std::string& body, const std::vector<
     return response;
 }
 
-LocalHttpServer::LocalHttpServer(Handler handler) : m_handler(std::move(handler))
+int ListenOnLoopback(int backlog, int& port)
 {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(m_listener, 16) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-        pipe2(m_wakePipe, O_CLOEXEC) != 0)
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(listener, backlog) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (listener >= 0)
+            close(listener);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+LocalHttpServer::LocalHttpServer(Handler handler) : m_handler(std::move(handler))
+{
+    m_listener = ListenOnLoopback(16, m_port);
+    if (m_listener < 0 || pipe2(m_wakePipe, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot start the local HTTP server");
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
 }
 

@@ -25,6 +25,10 @@ struct ReceivedRequest
     std::string QueryValue(const std::string& key) const;
 };
 
+/// A socket listening on 127.0.0.1 at a free port, which is written to port; -1 when none can be
+/// made.
+int ListenOnLoopback(int backlog, int& port);
+
 /// A complete HTTP/1.1 response that closes the connection after it.
 std::string HttpResponse(int status, const std::string& body, const std::vector<std::string>& headerLines = {});
 

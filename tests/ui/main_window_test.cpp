@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -165,6 +166,31 @@ TEST_F(MainWindowTest, PageButtonsShowTheirPageWithTheUnderlineBelow)
         EXPECT_EQ(Window().CurrentPage(), button.page);
         EXPECT_EQ(Find(u"滑块"_s)->x(), button.left);
     }
+}
+
+// The captions are drawn light on the dark frame and turn to the underline's colour under the
+// pointer.
+TEST_F(MainWindowTest, PageCaptionsAreLightAndColouredUnderThePointer)
+{
+    const QRgb light = qRgb(0xEE, 0xF2, 0xFA);
+    const QRgb pointed = qRgb(0x5F, 0xD8, 0xC4);
+    const auto shows = [](QWidget* control, QRgb colour) {
+        const QImage picture = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) == colour)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QWidget* button = Find(u"超级按钮2"_s);
+    EXPECT_TRUE(shows(button, light));
+    EXPECT_FALSE(shows(button, pointed));
+    button->setAttribute(Qt::WA_UnderMouse);
+    EXPECT_TRUE(shows(button, pointed));
+    EXPECT_FALSE(shows(button, light));
+    EXPECT_TRUE(shows(Find(u"滑块"_s), pointed));
 }
 
 TEST_F(MainWindowTest, ExitCommandsAddThisRunToTheStoredRunningTime)

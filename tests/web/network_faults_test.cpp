@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -26,15 +25,8 @@ class OneConnectionServer
 public:
     explicit OneConnectionServer(std::function<void(int client)> answer)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(::listen(m_listener, 1), 0);
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(1, m_port);
+        EXPECT_GE(m_listener, 0);
         m_thread = std::thread([this, answer = std::move(answer)] {
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)

@@ -1,9 +1,13 @@
 #include "web/web_request.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -275,14 +279,80 @@ TEST_F(WebRequestTest, ProxyCredentialsOnlyWithAProxyAndAUser)
     EXPECT_EQ(requests[3].requestLine, "GET /direct HTTP/1.1");
 }
 
-TEST_F(WebRequestTest, ACallersConnectionIsUsedAndKept)
+// Answers every request "ok" and keeps each connection open for more, counting the connections.
+class KeepAliveServer
 {
-    const std::unique_ptr<HttpConnection> connection = CreateHttpConnection();
-    for (int round = 0; round < 2; ++round) {
-        WebRequestArgs args;
-        args.requestObject = connection.get();
-        args.timeoutSeconds = -1;
-        EXPECT_EQ(WebRequest(m_server.Url("/"), args), "answer");
+public:
+    KeepAliveServer()
+    {
+        m_listener = ListenOnLoopback(8, m_port);
+        EXPECT_GE(m_listener, 0);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    KeepAliveServer(const KeepAliveServer&) = delete;
+    KeepAliveServer& operator=(const KeepAliveServer&) = delete;
+    ~KeepAliveServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        for (const pollfd& watched : m_watched)
+            ::close(watched.fd);
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    int Connections() const { return m_connections; }
+
+private:
+    void Serve()
+    {
+        m_watched.push_back({m_listener, POLLIN, 0});
+        while (!m_stop) {
+            if (::poll(m_watched.data(), m_watched.size(), 20) <= 0)
+                continue;
+            for (std::size_t index = m_watched.size(); index-- > 0;) {
+                if (m_watched[index].revents == 0)
+                    continue;
+                if (m_watched[index].fd == m_listener) {
+                    m_watched.push_back({::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC), POLLIN, 0});
+                    ++m_connections;
+                    continue;
+                }
+                // Each request of these tests comes in one read.
+                char request[4096];
+                if (::read(m_watched[index].fd, request, sizeof request) <= 0) {
+                    ::close(m_watched[index].fd);
+                    m_watched.erase(m_watched.begin() + static_cast<std::ptrdiff_t>(index));
+                    continue;
+                }
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                EXPECT_EQ(::write(m_watched[index].fd, answer.data(), answer.size()),
+                          static_cast<ssize_t>(answer.size()));
+            }
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::vector<pollfd> m_watched; // the listener and the open connections; the server thread's
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_connections = 0;
+    std::thread m_thread;
+};
+
+// Each call makes its own exchange, and nothing of it, an open connection included, carries over
+// to the next; a caller's connection object keeps its open connection from one call to the next.
+TEST(WebRequestConnections, OnlyACallersConnectionCarriesOver)
+{
+    for (const bool callersConnection : {false, true}) {
+        KeepAliveServer server;
+        const std::unique_ptr<HttpConnection> connection = CreateHttpConnection();
+        for (int call = 0; call < 3; ++call) {
+            WebRequestArgs args;
+            if (callersConnection)
+                args.requestObject = connection.get();
+            EXPECT_EQ(WebRequest(server.Url(), args), "ok") << callersConnection;
+        }
+        EXPECT_EQ(server.Connections(), callersConnection ? 1 : 3) << callersConnection;
     }
 }
 

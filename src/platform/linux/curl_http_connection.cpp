@@ -2,18 +2,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/http_connection.h"
 #include "platform/linux/curl_library.h"
 
 namespace velmora {
 namespace {
-
-struct EasyHandleDeleter
-{
-    const CurlLibrary* curl;
-    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
-};
 
 struct HeaderListDeleter
 {
@@ -89,7 +84,10 @@ size_t CollectHeaderLine(char* data, size_t size, size_t count, void* answer)
             line.remove_suffix(1);
         if (line.empty())
             return size * count;
-        return into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, std::string(line) + "\r\n") ? size * count : 0;
+        // A line cut short by the bound fails the whole exchange, so it is never seen.
+        const bool kept = into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, line) &&
+                          into->AppendWithinBound(&HttpExchangeAnswer::headerBlock, "\r\n");
+        return kept ? size * count : 0;
     } catch (...) {
         return 0;
     }
@@ -110,10 +108,59 @@ int ContinueUnlessAborted(void* aborted, curl_off_t, curl_off_t, curl_off_t, cur
     return static_cast<const std::atomic<bool>*>(aborted)->load() ? 1 : 0;
 }
 
+/// The easy handle the last connection on this thread left behind, for the next one to take: a new
+/// handle costs its own connection cache and wake-up socket pair, as much as a short exchange on
+/// 127.0.0.1. A handle is left here only when none of its connections is still open, so what one
+/// connection opened never carries over to the next.
+class ParkedHandle
+{
+public:
+    ParkedHandle() = default;
+    ~ParkedHandle() { Release(); }
+    ParkedHandle(const ParkedHandle&) = delete;
+    ParkedHandle& operator=(const ParkedHandle&) = delete;
+
+    /// The parked handle, or a new one; nullptr when none can be made.
+    CURL* Take(const CurlLibrary& curl)
+    {
+        if (m_handle == nullptr)
+            return curl.easyInit();
+        return std::exchange(m_handle, nullptr);
+    }
+
+    void Park(const CurlLibrary& curl, CURL* handle)
+    {
+        Release();
+        m_curl = &curl;
+        m_handle = handle;
+    }
+
+private:
+    void Release()
+    {
+        if (m_handle != nullptr)
+            m_curl->easyCleanup(std::exchange(m_handle, nullptr));
+    }
+
+    const CurlLibrary* m_curl = nullptr;
+    CURL* m_handle = nullptr;
+};
+
+thread_local ParkedHandle tParkedHandle;
+
 class CurlHttpConnection final : public HttpConnection
 {
 public:
-    CurlHttpConnection(const CurlLibrary& curl, CURL* handle) : m_curl(curl), m_handle(handle, {&curl}) {}
+    CurlHttpConnection(const CurlLibrary& curl, CURL* handle) : m_curl(curl), m_handle(handle) {}
+    ~CurlHttpConnection() override
+    {
+        if (m_leavesNothingOpen && !m_aborted)
+            tParkedHandle.Park(m_curl, m_handle);
+        else
+            m_curl.easyCleanup(m_handle);
+    }
+    CurlHttpConnection(const CurlHttpConnection&) = delete;
+    CurlHttpConnection& operator=(const CurlHttpConnection&) = delete;
 
     void SetTimeout(long milliseconds) override { m_timeoutMs = milliseconds; }
     void SetProxy(const std::string& proxy) override { m_proxy = proxy; }
@@ -121,18 +168,31 @@ public:
     void Abort() override { m_aborted = true; }
 
 private:
+    /// Whether the last exchange left no connection open: the server closed the one it used, and
+    /// no redirect left an earlier one behind.
+    bool NothingLeftOpen() const;
+
     const CurlLibrary& m_curl;
-    std::unique_ptr<CURL, EasyHandleDeleter> m_handle;
+    CURL* m_handle; // owned; cleaned up or parked by the destructor
     std::atomic<bool> m_aborted = false;
+    bool m_leavesNothingOpen = true;
     long m_timeoutMs = kDefaultTimeoutMs;
     std::string m_proxy;
 };
+
+bool CurlHttpConnection::NothingLeftOpen() const
+{
+    curl_socket_t open = CURL_SOCKET_BAD;
+    long redirects = 0;
+    return m_curl.easyGetinfo(m_handle, CURLINFO_ACTIVESOCKET, &open) == CURLE_OK && open == CURL_SOCKET_BAD &&
+           m_curl.easyGetinfo(m_handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects == 0;
+}
 
 HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& request)
 {
     if (m_aborted)
         return {};
-    CURL* curl = m_handle.get();
+    CURL* curl = m_handle;
     // Reset forgets the previous exchange's options but keeps its open connections.
     m_curl.easyReset(curl);
 
@@ -143,9 +203,12 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
         if (!name.empty() && !AppendHeader(list, HeaderLine(name, value)))
             return {};
     }
-    // libcurl adds these of its own accord; only what the caller asked for is sent.
+    // libcurl adds these of its own accord, the last two only to a request with a body; only what
+    // the caller asked for is sent.
+    const bool sendsBody = request.method != "HEAD" && (request.method == "POST" || !request.body.empty());
     for (const char* ownHeader : {"Accept", "Content-Type", "Expect"}) {
-        if (!HasHeader(request, ownHeader) && !AppendHeader(serverHeaders, std::string(ownHeader) + ":"))
+        const bool addedByCurl = sendsBody || std::string_view(ownHeader) == "Accept";
+        if (addedByCurl && !HasHeader(request, ownHeader) && !AppendHeader(serverHeaders, std::string(ownHeader) + ":"))
             return {};
     }
 
@@ -179,7 +242,7 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
     if (request.method == "HEAD") {
         m_curl.easySetopt(curl, CURLOPT_NOBODY, 1L);
     } else {
-        if (request.method == "POST" || !request.body.empty()) {
+        if (sendsBody) {
             m_curl.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             m_curl.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         }
@@ -188,7 +251,10 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
             m_curl.easySetopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
-    if (m_curl.easyPerform(curl) != CURLE_OK)
+    const CURLcode performed = m_curl.easyPerform(curl);
+    // Once one exchange left a connection open, a later one that did not still leaves that one.
+    m_leavesNothingOpen = m_leavesNothingOpen && NothingLeftOpen();
+    if (performed != CURLE_OK)
         return {};
     long status = 0;
     m_curl.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -203,7 +269,7 @@ std::unique_ptr<HttpConnection> CreateHttpConnection()
     const CurlLibrary* curl = Curl();
     if (curl == nullptr)
         return nullptr;
-    CURL* handle = curl->easyInit();
+    CURL* handle = tParkedHandle.Take(*curl);
     if (handle == nullptr)
         return nullptr;
     return std::make_unique<CurlHttpConnection>(*curl, handle);
