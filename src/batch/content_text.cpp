@@ -72,6 +72,34 @@ Utf8Shape ShapeOfUtf8(std::string_view bytes)
     return shape;
 }
 
+/// True when a byte search for a separator finds exactly the separators SplitContent finds: no
+/// UTF-8 character holds an ASCII byte, and a code page text without double-byte characters (most
+/// documents) holds none either, where a search that steps over them would walk it byte by byte.
+bool SplitsByBytes(std::string_view text, ContentEncoding encoding)
+{
+    return encoding == ContentEncoding::Utf8 || NextNonAscii(text, 0) == text.size();
+}
+
+/// Calls visit with each piece of text between separators, found by a byte search, in order.
+template <typename Visit>
+void ForEachPieceByBytes(std::string_view text, std::string_view separator, Visit&& visit)
+{
+    if (text.empty())
+        return;
+    if (separator.empty())
+        return visit(text);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string_view::npos) {
+            visit(text.substr(start));
+            break;
+        }
+        visit(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
 } // namespace
 
 // GBK comes first, since that is what people here write: short GBK texts are often valid UTF-8 as
@@ -117,29 +145,44 @@ std::vector<std::string> SplitContent(std::string_view text, std::string_view se
 void ForEachContentPiece(std::string_view text, std::string_view separator, ContentEncoding encoding,
                          const std::function<void(std::string_view piece)>& visit)
 {
-    if (encoding == ContentEncoding::CodePage936)
+    if (!SplitsByBytes(text, encoding))
         return ForEachTextPiece(text, separator, visit);
-    // No UTF-8 character holds an ASCII byte, so a byte search keeps to whole characters.
+    ForEachPieceByBytes(text, separator, visit);
+}
+
+std::optional<std::string_view> FirstContentPiece(std::string_view text, std::string_view separator,
+                                                  ContentEncoding encoding)
+{
     if (text.empty())
-        return;
-    if (separator.empty())
-        return visit(text);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t found = text.find(separator, start);
-        if (found == std::string_view::npos) {
-            visit(text.substr(start));
-            break;
-        }
-        visit(text.substr(start, found - start));
-        start = found + separator.size();
+        return std::nullopt;
+    if (!SplitsByBytes(text, encoding)) {
+        std::optional<std::string_view> first;
+        ForEachTextPiece(text, separator, [&first](std::string_view piece) {
+            if (!first)
+                first = piece;
+        });
+        return first;
     }
+    return separator.empty() ? text : text.substr(0, text.find(separator));
+}
+
+void AppendContentPieces(std::string& out, std::string_view text, std::string_view separator,
+                         std::string_view terminator, ContentEncoding encoding)
+{
+    const auto append = [&out, terminator](std::string_view piece) { out.append(piece).append(terminator); };
+    if (!SplitsByBytes(text, encoding))
+        return ForEachTextPiece(text, separator, append);
+    ForEachPieceByBytes(text, separator, append);
 }
 
 int CountContentPieces(std::string_view text, std::string_view separator, ContentEncoding encoding)
 {
     int count = 0;
-    ForEachContentPiece(text, separator, encoding, [&count](std::string_view) { ++count; });
+    const auto countOne = [&count](std::string_view) { ++count; };
+    if (!SplitsByBytes(text, encoding))
+        ForEachTextPiece(text, separator, countOne);
+    else
+        ForEachPieceByBytes(text, separator, countOne);
     return count;
 }
 
