@@ -1,5 +1,7 @@
 #include "batch/content_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +24,50 @@ std::size_t NextNonAscii(std::string_view bytes, std::size_t at)
     while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
         ++at;
     return at;
+}
+
+/// True when every byte of text is below 0x80; eight bytes at a time, a block at once.
+bool IsAscii(std::string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        std::uint64_t block[kBlock / sizeof(std::uint64_t)];
+        std::memcpy(block, text.data() + at, kBlock);
+        std::uint64_t any = 0;
+        for (const std::uint64_t eight : block)
+            any |= eight;
+        if ((any & kHighBits) != 0)
+            return false;
+    }
+    return NextNonAscii(text, at) == text.size();
+}
+
+/// Every occurrence of oldText replaced by newText, left to right without overlaps, found by a
+/// byte search.
+std::string ReplaceBytes(std::string_view text, std::string_view oldText, std::string_view newText)
+{
+    if (oldText.empty())
+        return std::string(text);
+    // A replacement of the same length is written over a copy, without building the text anew.
+    if (newText.size() == oldText.size()) {
+        std::string result(text);
+        for (std::size_t found = text.find(oldText); found != std::string_view::npos;
+             found = text.find(oldText, found + oldText.size()))
+            std::copy(newText.begin(), newText.end(), result.begin() + static_cast<std::ptrdiff_t>(found));
+        return result;
+    }
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t found = text.find(oldText); found != std::string_view::npos; found = text.find(oldText, copied)) {
+        result.append(text, copied, found - copied);
+        result.append(newText);
+        copied = found + oldText.size();
+    }
+    result.append(text, copied);
+    return result;
 }
 
 /// What a document's bytes look like as UTF-8.
@@ -77,7 +123,7 @@ Utf8Shape ShapeOfUtf8(std::string_view bytes)
 /// documents) holds none either, where a search that steps over them would walk it byte by byte.
 bool SplitsByBytes(std::string_view text, ContentEncoding encoding)
 {
-    return encoding == ContentEncoding::Utf8 || NextNonAscii(text, 0) == text.size();
+    return encoding == ContentEncoding::Utf8 || IsAscii(text);
 }
 
 /// Calls visit with each piece of text between separators, found by a byte search, in order.
@@ -189,20 +235,9 @@ int CountContentPieces(std::string_view text, std::string_view separator, Conten
 std::string ReplaceContent(std::string_view text, std::string_view oldText, std::string_view newText,
                            ContentEncoding encoding)
 {
-    if (encoding == ContentEncoding::CodePage936)
+    if (!SplitsByBytes(text, encoding))
         return ReplaceText(text, oldText, newText, true);
-    if (oldText.empty())
-        return std::string(text);
-    std::string result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t found = text.find(oldText); found != std::string_view::npos; found = text.find(oldText, copied)) {
-        result.append(text, copied, found - copied);
-        result.append(newText);
-        copied = found + oldText.size();
-    }
-    result.append(text, copied);
-    return result;
+    return ReplaceBytes(text, oldText, newText);
 }
 
 // The typed text is characters, so the file is searched for both of its forms. A file may hold
@@ -217,17 +252,23 @@ std::optional<std::string> TextReplacement::In(std::string_view content) const
 {
     if (m_findUtf8.empty())
         return std::nullopt;
-    const bool inUtf8 = ShapeOfUtf8(content).valid && content.find(m_findUtf8) != std::string_view::npos;
-    const bool in936 = m_find936 && FindText(content, *m_find936) > 0;
+    // ASCII bytes alone (most files) are valid UTF-8, hold no double-byte character and make a
+    // code page 936 document: byte searches answer every question then.
+    const bool ascii = IsAscii(content);
+    const bool inUtf8 = (ascii || ShapeOfUtf8(content).valid) && content.find(m_findUtf8) != std::string_view::npos;
+    const bool in936 =
+        m_find936 && (ascii ? content.find(*m_find936) != std::string_view::npos : FindText(content, *m_find936) > 0);
     if (!inUtf8 && !in936)
         return std::nullopt;
+    const ContentEncoding bothRead = ascii ? ContentEncoding::CodePage936 : DocumentEncodingOf(content);
     const ContentEncoding encoding =
-        inUtf8 && in936 ? DocumentEncodingOf(content) : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
+        inUtf8 && in936 ? bothRead : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
     if (encoding == ContentEncoding::Utf8)
         return ReplaceContent(content, m_findUtf8, m_replacementUtf8, encoding);
     if (!m_replacement936)
         return std::nullopt;
-    return ReplaceContent(content, *m_find936, *m_replacement936, encoding);
+    return ascii ? ReplaceBytes(content, *m_find936, *m_replacement936)
+                 : ReplaceContent(content, *m_find936, *m_replacement936, encoding);
 }
 
 } // namespace velmora
