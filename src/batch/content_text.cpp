@@ -146,6 +146,33 @@ void ForEachPieceByBytes(std::string_view text, std::string_view separator, Visi
     }
 }
 
+/// Appends text's pieces between single-byte separators, each followed by terminator, in one
+/// pass over the bytes: words are short, so a search for each would cost more than the bytes.
+void AppendPiecesBetweenBytes(std::string& out, std::string_view text, char separator, std::string_view terminator)
+{
+    if (text.empty())
+        return;
+    const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
+    // A separator at the very end ends the last piece; otherwise a terminator follows it.
+    const bool endsWithSeparator = text.back() == separator;
+    const std::size_t at = out.size();
+    out.resize(at + text.size() - separators + (separators + (endsWithSeparator ? 0 : 1)) * terminator.size());
+    char* next = out.data() + at;
+    // Byte by byte: a call to copy the terminator's few bytes would cost more.
+    const auto terminate = [&next, terminator] {
+        for (const char byte : terminator)
+            *next++ = byte;
+    };
+    for (const char byte : text) {
+        if (byte == separator)
+            terminate();
+        else
+            *next++ = byte;
+    }
+    if (!endsWithSeparator)
+        terminate();
+}
+
 } // namespace
 
 // GBK comes first, since that is what people here write: short GBK texts are often valid UTF-8 as
@@ -218,6 +245,8 @@ void AppendContentPieces(std::string& out, std::string_view text, std::string_vi
     const auto append = [&out, terminator](std::string_view piece) { out.append(piece).append(terminator); };
     if (!SplitsByBytes(text, encoding))
         return ForEachTextPiece(text, separator, append);
+    if (separator.size() == 1)
+        return AppendPiecesBetweenBytes(out, text, separator.front(), terminator);
     ForEachPieceByBytes(text, separator, append);
 }
 
