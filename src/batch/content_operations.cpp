@@ -66,8 +66,7 @@ public:
         for (const Key& key : m_keys) {
             text.clear();
             for (std::uint32_t line = key.firstLine; line != kNoLine; line = m_lines[line].next) {
-                ForEachContentPiece(m_lines[line].text, " ", m_encoding,
-                                    [&text](std::string_view word) { text.append(word).append(kLineEnd); });
+                AppendContentPieces(text, m_lines[line].text, " ", kLineEnd, m_encoding);
             }
             visit(key.file, text);
         }
@@ -87,12 +86,6 @@ private:
         NativePath file;
         std::uint32_t firstLine = kNoLine;
         std::uint32_t lastLine = kNoLine;
-    };
-
-    struct WordHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>()(word); }
     };
 
     std::optional<std::size_t> SlotOfWord(std::string_view firstWord)
@@ -129,7 +122,9 @@ private:
 
     NativePath m_folder;
     ContentEncoding m_encoding;
-    std::unordered_map<std::string, std::optional<std::size_t>, WordHash, std::equal_to<>> m_slotOfWord;
+    // The words are views into the document, as the lines are. The standard hash of a view keeps
+    // each word's hash beside it, so a look-up compares only words of the same hash.
+    std::unordered_map<std::string_view, std::optional<std::size_t>> m_slotOfWord;
     std::unordered_map<NativePath, std::size_t> m_slotOfFile;
     std::vector<Key> m_keys;
     std::vector<GatheredLine> m_lines;
@@ -232,11 +227,7 @@ void SplitDocument(const BatchInputs& inputs, BatchTools& tools)
     int line = 0;
     ForEachContentPiece(expanded, kLineEnd, encoding, [&](std::string_view lineText) {
         ++line;
-        std::optional<std::string_view> firstWord;
-        ForEachContentPiece(lineText, " ", encoding, [&firstWord](std::string_view word) {
-            if (!firstWord)
-                firstWord = word;
-        });
+        const std::optional<std::string_view> firstWord = FirstContentPiece(lineText, " ", encoding);
         if (!firstWord)
             return;
         keyFiles.AddLine(lineText, *firstWord);

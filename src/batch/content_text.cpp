@@ -1,5 +1,7 @@
 #include "batch/content_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +24,50 @@ std::size_t NextNonAscii(std::string_view bytes, std::size_t at)
     while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
         ++at;
     return at;
+}
+
+/// True when every byte of text is below 0x80; eight bytes at a time, a block at once.
+bool IsAscii(std::string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        std::uint64_t block[kBlock / sizeof(std::uint64_t)];
+        std::memcpy(block, text.data() + at, kBlock);
+        std::uint64_t any = 0;
+        for (const std::uint64_t eight : block)
+            any |= eight;
+        if ((any & kHighBits) != 0)
+            return false;
+    }
+    return NextNonAscii(text, at) == text.size();
+}
+
+/// Every occurrence of oldText replaced by newText, left to right without overlaps, found by a
+/// byte search.
+std::string ReplaceBytes(std::string_view text, std::string_view oldText, std::string_view newText)
+{
+    if (oldText.empty())
+        return std::string(text);
+    // A replacement of the same length is written over a copy, without building the text anew.
+    if (newText.size() == oldText.size()) {
+        std::string result(text);
+        for (std::size_t found = text.find(oldText); found != std::string_view::npos;
+             found = text.find(oldText, found + oldText.size()))
+            std::copy(newText.begin(), newText.end(), result.begin() + static_cast<std::ptrdiff_t>(found));
+        return result;
+    }
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t found = text.find(oldText); found != std::string_view::npos; found = text.find(oldText, copied)) {
+        result.append(text, copied, found - copied);
+        result.append(newText);
+        copied = found + oldText.size();
+    }
+    result.append(text, copied);
+    return result;
 }
 
 /// What a document's bytes look like as UTF-8.
@@ -72,6 +118,61 @@ Utf8Shape ShapeOfUtf8(std::string_view bytes)
     return shape;
 }
 
+/// True when a byte search for a separator finds exactly the separators SplitContent finds: no
+/// UTF-8 character holds an ASCII byte, and a code page text without double-byte characters (most
+/// documents) holds none either, where a search that steps over them would walk it byte by byte.
+bool SplitsByBytes(std::string_view text, ContentEncoding encoding)
+{
+    return encoding == ContentEncoding::Utf8 || IsAscii(text);
+}
+
+/// Calls visit with each piece of text between separators, found by a byte search, in order.
+template <typename Visit>
+void ForEachPieceByBytes(std::string_view text, std::string_view separator, Visit&& visit)
+{
+    if (text.empty())
+        return;
+    if (separator.empty())
+        return visit(text);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string_view::npos) {
+            visit(text.substr(start));
+            break;
+        }
+        visit(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
+/// Appends text's pieces between single-byte separators, each followed by terminator, in one
+/// pass over the bytes: words are short, so a search for each would cost more than the bytes.
+void AppendPiecesBetweenBytes(std::string& out, std::string_view text, char separator, std::string_view terminator)
+{
+    if (text.empty())
+        return;
+    const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
+    // A separator at the very end ends the last piece; otherwise a terminator follows it.
+    const bool endsWithSeparator = text.back() == separator;
+    const std::size_t at = out.size();
+    out.resize(at + text.size() - separators + (separators + (endsWithSeparator ? 0 : 1)) * terminator.size());
+    char* next = out.data() + at;
+    // Byte by byte: a call to copy the terminator's few bytes would cost more.
+    const auto terminate = [&next, terminator] {
+        for (const char byte : terminator)
+            *next++ = byte;
+    };
+    for (const char byte : text) {
+        if (byte == separator)
+            terminate();
+        else
+            *next++ = byte;
+    }
+    if (!endsWithSeparator)
+        terminate();
+}
+
 } // namespace
 
 // GBK comes first, since that is what people here write: short GBK texts are often valid UTF-8 as
@@ -117,49 +218,55 @@ std::vector<std::string> SplitContent(std::string_view text, std::string_view se
 void ForEachContentPiece(std::string_view text, std::string_view separator, ContentEncoding encoding,
                          const std::function<void(std::string_view piece)>& visit)
 {
-    if (encoding == ContentEncoding::CodePage936)
+    if (!SplitsByBytes(text, encoding))
         return ForEachTextPiece(text, separator, visit);
-    // No UTF-8 character holds an ASCII byte, so a byte search keeps to whole characters.
+    ForEachPieceByBytes(text, separator, visit);
+}
+
+std::optional<std::string_view> FirstContentPiece(std::string_view text, std::string_view separator,
+                                                  ContentEncoding encoding)
+{
     if (text.empty())
-        return;
-    if (separator.empty())
-        return visit(text);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t found = text.find(separator, start);
-        if (found == std::string_view::npos) {
-            visit(text.substr(start));
-            break;
-        }
-        visit(text.substr(start, found - start));
-        start = found + separator.size();
+        return std::nullopt;
+    if (!SplitsByBytes(text, encoding)) {
+        std::optional<std::string_view> first;
+        ForEachTextPiece(text, separator, [&first](std::string_view piece) {
+            if (!first)
+                first = piece;
+        });
+        return first;
     }
+    return separator.empty() ? text : text.substr(0, text.find(separator));
+}
+
+void AppendContentPieces(std::string& out, std::string_view text, std::string_view separator,
+                         std::string_view terminator, ContentEncoding encoding)
+{
+    const auto append = [&out, terminator](std::string_view piece) { out.append(piece).append(terminator); };
+    if (!SplitsByBytes(text, encoding))
+        return ForEachTextPiece(text, separator, append);
+    if (separator.size() == 1)
+        return AppendPiecesBetweenBytes(out, text, separator.front(), terminator);
+    ForEachPieceByBytes(text, separator, append);
 }
 
 int CountContentPieces(std::string_view text, std::string_view separator, ContentEncoding encoding)
 {
     int count = 0;
-    ForEachContentPiece(text, separator, encoding, [&count](std::string_view) { ++count; });
+    const auto countOne = [&count](std::string_view) { ++count; };
+    if (!SplitsByBytes(text, encoding))
+        ForEachTextPiece(text, separator, countOne);
+    else
+        ForEachPieceByBytes(text, separator, countOne);
     return count;
 }
 
 std::string ReplaceContent(std::string_view text, std::string_view oldText, std::string_view newText,
                            ContentEncoding encoding)
 {
-    if (encoding == ContentEncoding::CodePage936)
+    if (!SplitsByBytes(text, encoding))
         return ReplaceText(text, oldText, newText, true);
-    if (oldText.empty())
-        return std::string(text);
-    std::string result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t found = text.find(oldText); found != std::string_view::npos; found = text.find(oldText, copied)) {
-        result.append(text, copied, found - copied);
-        result.append(newText);
-        copied = found + oldText.size();
-    }
-    result.append(text, copied);
-    return result;
+    return ReplaceBytes(text, oldText, newText);
 }
 
 // The typed text is characters, so the file is searched for both of its forms. A file may hold
@@ -174,17 +281,23 @@ std::optional<std::string> TextReplacement::In(std::string_view content) const
 {
     if (m_findUtf8.empty())
         return std::nullopt;
-    const bool inUtf8 = ShapeOfUtf8(content).valid && content.find(m_findUtf8) != std::string_view::npos;
-    const bool in936 = m_find936 && FindText(content, *m_find936) > 0;
+    // ASCII bytes alone (most files) are valid UTF-8, hold no double-byte character and make a
+    // code page 936 document: byte searches answer every question then.
+    const bool ascii = IsAscii(content);
+    const bool inUtf8 = (ascii || ShapeOfUtf8(content).valid) && content.find(m_findUtf8) != std::string_view::npos;
+    const bool in936 =
+        m_find936 && (ascii ? content.find(*m_find936) != std::string_view::npos : FindText(content, *m_find936) > 0);
     if (!inUtf8 && !in936)
         return std::nullopt;
+    const ContentEncoding bothRead = ascii ? ContentEncoding::CodePage936 : DocumentEncodingOf(content);
     const ContentEncoding encoding =
-        inUtf8 && in936 ? DocumentEncodingOf(content) : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
+        inUtf8 && in936 ? bothRead : (inUtf8 ? ContentEncoding::Utf8 : ContentEncoding::CodePage936);
     if (encoding == ContentEncoding::Utf8)
         return ReplaceContent(content, m_findUtf8, m_replacementUtf8, encoding);
     if (!m_replacement936)
         return std::nullopt;
-    return ReplaceContent(content, *m_find936, *m_replacement936, encoding);
+    return ascii ? ReplaceBytes(content, *m_find936, *m_replacement936)
+                 : ReplaceContent(content, *m_find936, *m_replacement936, encoding);
 }
 
 } // namespace velmora

@@ -42,6 +42,14 @@ std::vector<std::string> SplitContent(std::string_view text, std::string_view se
 void ForEachContentPiece(std::string_view text, std::string_view separator, ContentEncoding encoding,
                          const std::function<void(std::string_view piece)>& visit);
 
+/// The first of the pieces SplitContent gives, as a view into text; nothing for an empty text.
+std::optional<std::string_view> FirstContentPiece(std::string_view text, std::string_view separator,
+                                                  ContentEncoding encoding);
+
+/// Appends to out each of the pieces SplitContent gives, each followed by terminator.
+void AppendContentPieces(std::string& out, std::string_view text, std::string_view separator,
+                         std::string_view terminator, ContentEncoding encoding);
+
 /// The number of pieces SplitContent gives.
 int CountContentPieces(std::string_view text, std::string_view separator, ContentEncoding encoding);
 

@@ -6,6 +6,7 @@
 
 #include "batch/text_marks.h"
 #include "platform/code_page.h"
+#include "web/text.h"
 
 namespace velmora {
 namespace {
@@ -119,6 +120,38 @@ TEST(ContentText, SplittingKeepsEmptyPiecesButNoTrailingOne)
     EXPECT_TRUE(SplitContent("", "\r\n", ContentEncoding::Utf8).empty());
     const std::vector<std::string> words = {"a", "", "b"};
     EXPECT_EQ(SplitContent("a  b ", " ", ContentEncoding::Utf8), words);
+}
+
+// Code page text without double-byte characters is split and replaced by byte searches; a
+// double-byte character anywhere, here one whose second byte is the separator, must send it back
+// to the search that steps over such characters.
+TEST(ContentText, CodePageTextGivesTheSamePiecesAndReplacementsWhicheverSearchRuns)
+{
+    const std::string ascii = "k1 cat a\r\nk2 cat  b \r\n\r\nk3 catcat\r\n";
+    std::vector<std::string> texts = {"", " ", "cat", ascii, ascii + ascii + ascii};
+    const std::string longText = ascii + ascii + ascii + ascii;
+    for (std::size_t at = 0; at <= longText.size(); at += 7)
+        texts.push_back(longText.substr(0, at) + "\x81 " + longText.substr(at));
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (const char* separator : {" ", "\r\n"}) {
+            const std::vector<std::string> pieces = SplitText(text, separator);
+            EXPECT_EQ(SplitContent(text, separator, ContentEncoding::CodePage936), pieces);
+            EXPECT_EQ(CountContentPieces(text, separator, ContentEncoding::CodePage936),
+                      static_cast<int>(pieces.size()));
+            EXPECT_EQ(FirstContentPiece(text, separator, ContentEncoding::CodePage936),
+                      pieces.empty() ? std::nullopt : std::optional<std::string_view>(pieces.front()));
+            std::string joined;
+            for (const std::string& piece : pieces)
+                joined += piece + "|";
+            std::string appended;
+            AppendContentPieces(appended, text, separator, "|", ContentEncoding::CodePage936);
+            EXPECT_EQ(appended, joined);
+        }
+        for (const char* replacement : {"dog", "", "elephant"})
+            EXPECT_EQ(ReplaceContent(text, "cat", replacement, ContentEncoding::CodePage936),
+                      ReplaceText(text, "cat", replacement, true));
+    }
 }
 
 TEST(TextMarks, ExpandInTheDocumentsOwnEncoding)

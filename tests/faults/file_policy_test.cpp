@@ -294,6 +294,21 @@ const std::vector<Case>& Cases()
              EXPECT_STREQ(value, "kept");
              EXPECT_NE(AccessListText(file).find("u:0:r--"), std::string::npos) << AccessListText(file);
          }},
+        {"a file without an access-control list gets none from its folder's default one",
+         [](const Scene& s) {
+             Put(s.in() / "plain.txt", "old text", 0640);
+             acl_t list = acl_from_text("u::rwx,u:0:rwx,g::r-x,m::rwx,o::r-x");
+             const bool set = list != nullptr && acl_set_file(s.in().c_str(), ACL_TYPE_DEFAULT, list) == 0;
+             acl_free(list);
+             return set;
+         },
+         Replace,
+         [](const Scene& s) {
+             const fs::path file = s.in() / "plain.txt";
+             EXPECT_EQ(ReadBytes(file), "new text");
+             EXPECT_EQ(AccessListText(file), "u::rw-,g::r--,o::---");
+             EXPECT_EQ(StatOf(file).st_mode & 07777, 0640u);
+         }},
         {"FIFOs among the sources are passed over: the merge and the replacement end, the FIFO stays",
          [](const Scene& s) {
              Put(s.in() / "a.txt", "A");

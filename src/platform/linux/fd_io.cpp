@@ -72,29 +72,58 @@ std::optional<std::string_view> ReadToEnd(int fd, std::size_t expectedSize, std:
         if (got == 0) {
             return std::string_view(buffer.data(), done);
         }
+        const bool shortRead = static_cast<std::size_t>(got) < buffer.size() - done;
         done += static_cast<std::size_t>(got);
+        // A regular file gives less than asked only at its end: no further read to find it.
+        if (shortRead && expectedSize > 0 && done == expectedSize) {
+            return std::string_view(buffer.data(), done);
+        }
     }
 }
 
-UniqueFd OpenRegularFile(const char* path, int extraFlags)
+namespace {
+
+/// The second half of opening a regular file: O_NONBLOCK keeps a FIFO put in its place since the
+/// look from holding the open, and the opened file itself is checked (expected: the file looked at,
+/// when known).
+UniqueFd OpenCheckedRegularFile(const char* path, int extraFlags, const struct stat* expected, struct stat* openedInfo)
 {
-    // A look first, so that a device is not even opened (opening some has effects of its own);
-    // then O_NONBLOCK keeps a FIFO put in its place meanwhile from holding the open, and the
-    // opened file itself is checked.
+    struct stat info
+    {};
+    UniqueFd fd(OpenRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags));
+    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (expected != nullptr && (info.st_dev != expected->st_dev || info.st_ino != expected->st_ino))) {
+        return UniqueFd();
+    }
+    // The status flags are those it was opened with; only O_NONBLOCK goes.
+    if (::fcntl(fd.Get(), F_SETFL, extraFlags) != 0) {
+        return UniqueFd();
+    }
+    if (openedInfo != nullptr) {
+        *openedInfo = info;
+    }
+    return fd;
+}
+
+} // namespace
+
+UniqueFd OpenRegularFile(const char* path, int extraFlags, struct stat* openedInfo)
+{
+    // A look first, so that a device is not even opened (opening some has effects of its own).
     struct stat info
     {};
     if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
         return UniqueFd();
     }
-    UniqueFd fd(OpenRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags));
-    if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return OpenCheckedRegularFile(path, extraFlags, nullptr, openedInfo);
+}
+
+UniqueFd OpenLookedAtFile(const char* path, const struct stat& looked, int extraFlags, struct stat* openedInfo)
+{
+    if (!S_ISREG(looked.st_mode)) {
         return UniqueFd();
     }
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return UniqueFd();
-    }
-    return fd;
+    return OpenCheckedRegularFile(path, extraFlags, &looked, openedInfo);
 }
 
 } // namespace velmora

@@ -2,10 +2,32 @@
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace velmora {
+
+namespace {
+
+/// True when the file open as fd holds no extended attribute, and so no access-control list
+/// either (one call, where copying them asks several even when there are none), or where its
+/// file system keeps none.
+bool HoldsNoAttributes(int fd)
+{
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    return size == 0 || (size < 0 && errno == ENOTSUP);
+}
+
+/// Takes away the access-control list a new file may have inherited from its folder's default
+/// one, so that its mode bits alone say who may use it.
+bool DropInheritedAccessList(int fd)
+{
+    return ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+} // namespace
 
 bool CarryIdentity(const std::string& from, int fromFd, const struct stat& fromInfo, const std::string& to, int toFd)
 {
@@ -21,9 +43,14 @@ bool CarryIdentity(const std::string& from, int fromFd, const struct stat& fromI
         return false;
     }
     // The libraries the GNU tools use: the access-control list (or the permission bits where
-    // there is none) and every extended attribute the user may copy.
-    if (::perm_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr) != 0 ||
-        ::attr_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr, nullptr) != 0) {
+    // there is none) and every extended attribute the user may copy. A file without any has only
+    // its mode bits to give, below.
+    if (HoldsNoAttributes(fromFd)) {
+        if (!DropInheritedAccessList(toFd)) {
+            return false;
+        }
+    } else if (::perm_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr) != 0 ||
+               ::attr_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr, nullptr) != 0) {
         return false;
     }
     // The set-ID and sticky bits, which the list does not hold; the system silently drops a

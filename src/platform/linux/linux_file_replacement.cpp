@@ -39,13 +39,14 @@ private:
     bool m_armed = true;
 };
 
-/// The file whose text is to be appended, opened for reading: a regular file that the link rule
-/// reaches; never a FIFO or device, which is not even opened.
-UniqueFd OpenSource(const std::filesystem::path& source, LinkRule links)
+/// The file whose text is to be appended, opened for reading, its status in openedInfo: a regular
+/// file that the link rule reaches; never a FIFO or device, which is not even opened.
+UniqueFd OpenSource(const std::filesystem::path& source, LinkRule links, struct stat& openedInfo)
 {
     try {
         const std::optional<WriteTarget> target = ResolveWriteTarget(source, links);
-        return target && target->found ? OpenRegularFile(target->path.c_str()) : UniqueFd();
+        return target && target->found ? OpenLookedAtFile(target->path.c_str(), *target->found, 0, &openedInfo)
+                                       : UniqueFd();
     } catch (...) { // std::bad_alloc
         return UniqueFd();
     }
@@ -63,7 +64,7 @@ class BesideReplacement final : public FileReplacement
 {
 public:
     /// mode: the mode bits the old file had, given again once the content is written (writing
-    /// clears the set-ID bits for anyone but root); none for a new file.
+    /// clears the set-ID bits for anyone but root); none where there are none to give again.
     BesideReplacement(std::filesystem::path target, UniqueFd fd, std::string tempPath, std::optional<mode_t> mode,
                       LinkRule links, bool flushToDisk)
         : m_target(std::move(target)), m_fd(std::move(fd)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
@@ -81,19 +82,20 @@ public:
         if (m_failed) {
             return AppendedText::WriteFailed;
         }
-        const UniqueFd from = OpenSource(source, m_links);
+        struct stat info
+        {};
+        const UniqueFd from = OpenSource(source, m_links, info);
         if (!from.Valid()) {
             return AppendedText::Unreadable;
         }
-        const off_t start = ::lseek(m_fd.Get(), 0, SEEK_CUR);
         try {
-            switch (CopyTextOfFile(from.Get(), m_fd.Get(), m_buffer)) {
+            const TextCopyResult copy = CopyTextOfFile(from.Get(), info.st_size, m_fd.Get(), m_buffer);
+            switch (copy.outcome) {
             case TextCopy::Copied:
                 return AppendedText::Appended;
             case TextCopy::ReadFailed:
                 // A file that cannot be read whole gives nothing: its first pieces are taken back.
-                if (start >= 0 && ::ftruncate(m_fd.Get(), start) == 0 &&
-                    ::lseek(m_fd.Get(), start, SEEK_SET) == start) {
+                if (TakeBack(copy.written)) {
                     return AppendedText::Unreadable;
                 }
                 break;
@@ -126,6 +128,13 @@ public:
     }
 
 private:
+    /// Takes the last bytes written back out of the new content.
+    bool TakeBack(off_t bytes)
+    {
+        const off_t start = ::lseek(m_fd.Get(), 0, SEEK_CUR) - bytes;
+        return start >= 0 && ::ftruncate(m_fd.Get(), start) == 0 && ::lseek(m_fd.Get(), start, SEEK_SET) == start;
+    }
+
     std::filesystem::path m_target;
     UniqueFd m_fd;
     std::string m_tempPath;
@@ -163,10 +172,13 @@ public:
         if (m_failed) {
             return AppendedText::WriteFailed;
         }
-        const UniqueFd from = OpenSource(source, m_links);
+        struct stat info
+        {};
+        const UniqueFd from = OpenSource(source, m_links, info);
         std::optional<std::string_view> content;
         try {
-            content = from.Valid() ? ReadToEnd(from.Get(), 0, m_sourceBuffer) : std::nullopt;
+            content = from.Valid() ? ReadToEnd(from.Get(), static_cast<std::size_t>(info.st_size), m_sourceBuffer)
+                                   : std::nullopt;
         } catch (...) { // std::bad_alloc
         }
         if (!content) {
@@ -210,13 +222,6 @@ private:
     bool m_failed = false;
 };
 
-bool SameFile(int fd, const struct stat& expected)
-{
-    struct stat info
-    {};
-    return ::fstat(fd, &info) == 0 && info.st_dev == expected.st_dev && info.st_ino == expected.st_ino;
-}
-
 /// A new file beside a missing one: 0666 less the umask, as any newly created file.
 std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& target, LinkRule links, bool flushToDisk)
 {
@@ -238,8 +243,8 @@ std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule
     if (found.st_nlink != 1 || found.st_uid != ::geteuid()) {
         return nullptr;
     }
-    const UniqueFd old = OpenRegularFile(target.path.c_str());
-    if (!old.Valid() || !SameFile(old.Get(), found)) {
+    const UniqueFd old = OpenLookedAtFile(target.path.c_str(), found);
+    if (!old.Valid()) {
         return nullptr;
     }
     std::string tempPath;
@@ -251,16 +256,19 @@ std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule
     if (!CarryIdentity(target.path.native(), old.Get(), found, tempPath, fd.Get())) {
         return nullptr;
     }
-    auto replacement = std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, found.st_mode & 07777,
-                                                           links, flushToDisk);
+    // Writing takes away only set-ID bits, so only they call for the mode to be given again.
+    const std::optional<mode_t> modeAfterWriting =
+        (found.st_mode & (S_ISUID | S_ISGID)) != 0 ? std::optional<mode_t>(found.st_mode & 07777) : std::nullopt;
+    auto replacement =
+        std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, modeAfterWriting, links, flushToDisk);
     removeTemp.Release(); // the replacement removes it from now on
     return replacement;
 }
 
 std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target, LinkRule links)
 {
-    UniqueFd fd = OpenRegularFile(target.path.c_str(), O_RDWR);
-    if (!fd.Valid() || !SameFile(fd.Get(), *target.found)) {
+    UniqueFd fd = OpenLookedAtFile(target.path.c_str(), *target.found, O_RDWR);
+    if (!fd.Valid()) {
         return nullptr;
     }
     // A file that cannot be read cannot be put back, and so is not written.

@@ -18,10 +18,10 @@ std::optional<std::string_view> LinuxFileSystem::ReadFileInto(const std::filesys
         }
         // Only regular files: a settings file linked to a device or a FIFO reads as missing
         // rather than endlessly or never.
-        const UniqueFd fd = OpenRegularFile(file.c_str());
         struct stat info
         {};
-        if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) {
+        const UniqueFd fd = OpenRegularFile(file.c_str(), 0, &info);
+        if (!fd.Valid()) {
             return std::nullopt;
         }
         return ReadToEnd(fd.Get(), static_cast<std::size_t>(info.st_size), buffer);

@@ -40,7 +40,7 @@ bool CopyPiece(int from, off_t offset, int to, std::string_view piece)
 
 } // namespace
 
-TextCopy CopyTextOfFile(int from, int to, std::vector<char>& buffer)
+TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& buffer)
 {
     if (buffer.size() < kPieceSize) {
         buffer.resize(kPieceSize);
@@ -52,21 +52,23 @@ TextCopy CopyTextOfFile(int from, int to, std::vector<char>& buffer)
             continue;
         }
         if (got < 0) {
-            return TextCopy::ReadFailed;
+            return {TextCopy::ReadFailed, offset};
         }
         if (got == 0) {
-            return TextCopy::Copied;
+            return {TextCopy::Copied, offset};
         }
         const auto* zero = static_cast<const char*>(std::memchr(buffer.data(), '\0', static_cast<std::size_t>(got)));
         const std::size_t length =
             zero != nullptr ? static_cast<std::size_t>(zero - buffer.data()) : static_cast<std::size_t>(got);
         if (!CopyPiece(from, offset, to, std::string_view(buffer.data(), length))) {
-            return TextCopy::WriteFailed;
+            return {TextCopy::WriteFailed, offset};
         }
-        if (zero != nullptr) {
-            return TextCopy::Copied;
+        // A regular file gives less than asked only at its end: no further read to find it.
+        const bool atEnd = zero != nullptr || (static_cast<std::size_t>(got) < buffer.size() && offset + got == size);
+        offset += static_cast<off_t>(length);
+        if (atEnd) {
+            return {TextCopy::Copied, offset};
         }
-        offset += got;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <vector>
 
 namespace velmora {
@@ -12,12 +13,20 @@ enum class TextCopy
     WriteFailed,
 };
 
+/// How copying a file's text ended, and how many bytes it wrote.
+struct TextCopyResult
+{
+    TextCopy outcome = TextCopy::Copied;
+    off_t written = 0;
+};
+
 /// Copies the text of the file open at from, read from its start: its bytes up to the first zero
 /// byte, or all of them when it holds none, to the offset of to. The text is found by reading the
 /// file in pieces into buffer; each piece is then copied inside the kernel where it can be
-/// (copy_file_range), and written from buffer where the kernel or file system refuses. A file
+/// (copy_file_range), and written from buffer where the kernel or file system refuses. size is
+/// the size the file was found to have: a read that comes back short there is its end. A file
 /// that changes meanwhile gives the text as it was read. On a failure part of the text may be
 /// written already.
-TextCopy CopyTextOfFile(int from, int to, std::vector<char>& buffer);
+TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& buffer);
 
 } // namespace velmora
