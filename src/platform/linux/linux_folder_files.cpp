@@ -247,6 +247,12 @@ std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, LinkRule::StayInFolder, false);
 }
 
+std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceKeeping(const std::filesystem::path& file,
+                                                                  const std::filesystem::path& keptName)
+{
+    return StartFileReplacement(file, LinkRule::StayInFolder, false, keptName);
+}
+
 bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& info,
                                   const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification)
 {
