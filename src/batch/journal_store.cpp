@@ -97,11 +97,13 @@ std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::
 
 RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
                          std::uint64_t keptBound)
-    : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound)
+    : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound),
+      m_changes(m_folder / kChangesFileName, std::ios::binary | std::ios::app)
 {}
 
 RunRecorder::~RunRecorder()
 {
+    m_changes.close();
     if (m_unsynced)
         SyncToDisk(m_folder / kChangesFileName);
     try {
@@ -119,14 +121,17 @@ RunRecorder::~RunRecorder()
 void RunRecorder::Record(const JournalChange& change)
 {
     // A change that cannot be recorded is still made: the run is not held up by its journal.
-    // Written at once, a change survives the run being killed; synced now and then rather than
-    // once a change, the journal costs a run over many files little time.
-    const std::filesystem::path changes = m_folder / kChangesFileName;
-    m_unsynced = AppendToFile(changes, JournalLine(change), AppendReach::Written) || m_unsynced;
+    // Handed to the system at once, a change survives the run being killed; synced now and then
+    // rather than once a change, the journal costs a run over many files little time.
+    const std::string line = JournalLine(change);
+    m_changes.clear(); // a failed write (a full disk) does not end the recording of later changes
+    m_changes.write(line.data(), static_cast<std::streamsize>(line.size()));
+    m_changes.flush();
+    m_unsynced = m_unsynced || m_changes.good();
     m_recorded = true;
     const auto now = std::chrono::steady_clock::now();
     if (m_unsynced && now - m_lastSync >= kSyncInterval) {
-        m_unsynced = !SyncToDisk(changes);
+        m_unsynced = !SyncToDisk(m_folder / kChangesFileName);
         m_lastSync = now;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ std::uint64_t JournalBound(std::uint64_t sizeBound, std::uint64_t freeSpace);
 /// written, or a place for the one about to start) stays whatever its size.
 std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t bound);
 
-/// The journal of one run, written as the run goes: each change is written before the next one
-/// is made, so a killed run leaves every change it made, and is on the disk within kSyncInterval.
+/// The journal of one run, written as the run goes: each change is written to its changes file,
+/// held open for the run, before the next one is made, so a killed run leaves every change it
+/// made, and is on the disk within kSyncInterval.
 /// The previous contents it keeps add up to no more than its bound: a content that would pass it
 /// is not kept, and its change cannot be undone. Destroyed, it puts the rest on the disk, removes
 /// the run again when it recorded no change, and makes the store keep within its bounds again.
@@ -62,6 +64,7 @@ private:
     std::uint64_t m_keptBound;
     std::uint64_t m_keptBytes = 0;
     std::uint64_t m_keptCount = 0;
+    std::ofstream m_changes;
     std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
     bool m_unsynced = false;
     bool m_recorded = false;

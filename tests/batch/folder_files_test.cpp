@@ -11,6 +11,7 @@
 #include "batch/batch_folder.h"
 #include "batch/folder_listing.h"
 #include "fakes/disk_faults.h"
+#include "scratch_trash.h"
 #include "platform/linux/linux_folder_files.h"
 
 namespace velmora {
@@ -220,6 +221,21 @@ TEST_F(FolderFilesTest, ARewriteThatFailsKeepsNothing)
         EXPECT_EQ(m_folder.Read(name), "old " + name);
         EXPECT_FALSE(journal.Has(name));
     }
+}
+
+// The trash is looked for once a run; one emptied by hand meanwhile is made again, and the file
+// still goes there rather than being deleted for good.
+TEST_F(FolderFilesTest, ATrashRemovedDuringARunIsFoundAgain)
+{
+    const ScratchTrash trash;
+    m_folder.Put("a", "first");
+    m_folder.Put("b", "second");
+    const std::unique_ptr<FolderHold> held = m_folderFiles.HoldFolder(m_folder.Path());
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "a"), trash.Files() / "a");
+    fs::remove_all(trash.Files().parent_path());
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "b"), trash.Files() / "b");
+    EXPECT_EQ(ReadAll(trash.Files() / "b"), "second");
+    EXPECT_TRUE(fs::exists(trash.Info() / "b.trashinfo"));
 }
 
 TEST_F(FolderFilesTest, WhileAFolderIsHeldEveryPathNamesItsOwnFile)

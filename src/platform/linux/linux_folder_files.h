@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/folder_files.h"
+#include "platform/linux/freedesktop_trash.h"
 #include "platform/linux/held_folder.h"
 
 namespace velmora {
@@ -36,6 +37,9 @@ bool MoveWithin(FolderRelativeName from, FolderRelativeName to);
 /// a write bit at all; never a folder.
 bool MayRemove(FolderRelativeName located);
 
+/// MayRemove, also giving the status of what the name names (not followed).
+bool MayRemove(FolderRelativeName located, struct stat& info);
+
 /// True when this user may set given times on a file of this status.
 bool MaySetGivenTimes(const struct stat& info);
 
@@ -64,6 +68,8 @@ private:
 
     LocalTimeConversions m_conversions;
     const HeldFolder* m_heldFolder = nullptr;
+    /// Found anew for each run, when it holds its folder.
+    FreedesktopTrash m_trash;
 };
 
 } // namespace velmora
