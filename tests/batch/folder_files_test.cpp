@@ -11,8 +11,8 @@
 #include "batch/batch_folder.h"
 #include "batch/folder_listing.h"
 #include "fakes/disk_faults.h"
-#include "scratch_trash.h"
 #include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
 
 namespace velmora {
 namespace {
