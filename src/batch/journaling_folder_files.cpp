@@ -29,10 +29,18 @@ std::optional<FileStamp> StampAfter(const std::filesystem::path& file, const Jou
 class Rewrite
 {
 public:
-    Rewrite(const std::filesystem::path& file, std::optional<FileStamp> before, JournalSink& journal)
+    /// Whether the writer can keep the previous content.
+    enum class Writer
+    {
+        Keeps,
+        KeepsNothing,
+    };
+
+    Rewrite(const std::filesystem::path& file, std::optional<FileStamp> before, JournalSink& journal,
+            Writer writer = Writer::Keeps)
         : m_file(file), m_journal(journal), m_before(before)
     {
-        if (m_before && journal.KeepsForUndo())
+        if (m_before && journal.KeepsForUndo() && writer == Writer::Keeps)
             m_place = journal.PlaceForPreviousContent(m_before->size);
     }
     Rewrite(const Rewrite&) = delete;
@@ -181,7 +189,7 @@ bool JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file, cons
 // content is not kept.
 bool JournalingFileSystem::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    Rewrite rewrite(file, StateBefore(file, m_inner, m_journal), m_journal);
+    Rewrite rewrite(file, StateBefore(file, m_inner, m_journal), m_journal, Rewrite::Writer::KeepsNothing);
     return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
 }
 
