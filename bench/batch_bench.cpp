@@ -1,20 +1,39 @@
-// Runs one batch operation as the page's button does — the same engine, listing, message pump
-// and progress bar — without showing a window, and prints the seconds the run took.
+// Runs one batch operation as the page's button does — the same engine, listing, message pump,
+// progress bar and journal — without showing a window, and prints the seconds the run took. The
+// journal and the trash go to a temporary state folder beside the data, removed afterwards, so
+// that the run pays what the user's run pays without filling the user's own.
 //
 //   velmora_bench_batch <mode 0-8> <folder> <type> <third> <fourth>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <QApplication>
 #include <QProgressBar>
 
 #include "batch/bar_progress.h"
 #include "batch/batch_engine.h"
+#include "batch/journal_store.h"
+#include "batch/journaled_run.h"
 #include "platform/code_page.h"
 #include "platform/system_services.h"
+
+namespace {
+
+// On the data's volume, as the user's own state folder and trash usually are.
+std::filesystem::path TemporaryStateFolder(const std::filesystem::path& data)
+{
+    std::error_code error;
+    const std::filesystem::path beside = std::filesystem::absolute(data, error).parent_path();
+    std::string pattern = (beside / "velmora-bench-state-XXXXXX").native();
+    return !error && ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,6 +53,13 @@ int main(int argc, char** argv)
     bar.setRange(0, 1000);
     BarProgress progress(&bar);
     BatchTools tools{*files, *folderFiles, progress};
+    const std::filesystem::path state = TemporaryStateFolder(inputs.folder);
+    if (state.empty()) {
+        std::perror("state folder");
+        return 1;
+    }
+    ::setenv("XDG_DATA_HOME", (state / "data").c_str(), 1); // the trash
+    JournalStore store(state / "journal");
 
     // The program opens its code page tables and draws text before any run: so here, outside
     // the timed part, rather than at the run's first key file name or first bar position.
@@ -41,8 +67,14 @@ int main(int argc, char** argv)
     bar.ensurePolished();
     bar.sizeHint();
     const auto start = std::chrono::steady_clock::now();
-    RunBatch(inputs, tools);
+    const bool journaled = RunJournaledBatch(inputs, tools, store);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::error_code ignored;
+    std::filesystem::remove_all(state, ignored);
+    if (!journaled) {
+        std::fprintf(stderr, "no journal could be started\n");
+        return 1;
+    }
     std::printf("%.6f\n", took.count());
     return 0;
 }

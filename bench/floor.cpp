@@ -4,6 +4,8 @@
 //   velmora_bench_floor rename <folder> <prefix> <extension>   list, then no-replace renames
 //   velmora_bench_floor extension <folder> <extension>         list, then no-replace renames
 //   velmora_bench_floor delete <folder>                        list, then unlink
+//   velmora_bench_floor trash <folder> <trash folder>          list, then for each file write its
+//                                                              info file and rename it into the trash
 //   velmora_bench_floor sort <folder>                          list, then mkdir + rename
 //   velmora_bench_floor times <folder>                         list, then utimensat
 //   velmora_bench_floor spread <file> <count>                  read, then write the same bytes
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -47,6 +50,31 @@ bool RenameNoReplace(int folderFd, const std::string& from, const std::string& t
     return ::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
+// A freedesktop trash move: the info file reserves the name, then the file goes in beside it.
+int MoveToTrash(int folderFd, const std::string& folder, const std::vector<std::string>& names,
+                const std::string& trash)
+{
+    const std::string files = trash + "/files/";
+    const std::string info = trash + "/info/";
+    if ((::mkdir(trash.c_str(), 0700) != 0 && errno != EEXIST) ||
+        (::mkdir(files.c_str(), 0700) != 0 && errno != EEXIST) || (::mkdir(info.c_str(), 0700) != 0 && errno != EEXIST))
+        return static_cast<int>(names.size());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char date[32] = {};
+    ::localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    int failed = 0;
+    for (const std::string& name : names) {
+        const std::string text = "[Trash Info]\nPath=" + folder + "/" + name + "\nDeletionDate=" + date + "\n";
+        const FileHandle infoFile(
+            ::open((info + name + ".trashinfo").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        failed += infoFile.Fd() < 0 || !WriteAll(infoFile.Fd(), text) ||
+                  ::renameat2(folderFd, name.c_str(), AT_FDCWD, (files + name).c_str(), RENAME_NOREPLACE) != 0;
+    }
+    return failed;
+}
+
 int RunOverFolder(const std::string& operation, int argc, char** argv)
 {
     const std::unique_ptr<DIR, FolderCloser> folder(::opendir(argv[2]));
@@ -68,6 +96,8 @@ int RunOverFolder(const std::string& operation, int argc, char** argv)
     } else if (operation == "delete" && argc == 3) {
         for (const std::string& name : names)
             failed += ::unlinkat(fd, name.c_str(), 0) != 0;
+    } else if (operation == "trash" && argc == 4) {
+        failed = MoveToTrash(fd, argv[2], names, argv[3]);
     } else if (operation == "sort" && argc == 3) {
         for (const std::string& name : names) {
             const std::string subFolder(ExtensionOf(name));
@@ -119,7 +149,8 @@ int Spread(const std::string& from, int count)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s rename|extension|delete|sort|times|spread <folder or file> ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s rename|extension|delete|trash|sort|times|spread <folder or file> ...\n",
+                     argv[0]);
         return 2;
     }
     const std::string operation = argv[1];

@@ -3,6 +3,7 @@ peak memory of our batch run against the physical floor over the same files, and
 for comparison."""
 
 import os
+import shutil
 import sys
 
 from sides import Side
@@ -62,11 +63,26 @@ def name_modes(bench, count):
 
     # Last, so that the run deletes the files it made only here: on a disk that discards the freed
     # blocks at once, deleting 20,000 files takes seconds.
+    # Deletion moves each file to the trash: its floor is a move into a trash folder with the info
+    # file written. Unlinking stays beside it as the floor of deleting for good.
     find_delete = ["find", folder, "-name", "*.txt", "-type", "f", "-delete"]
+    trash = bench.path("trash")
+
+    def named_and_empty_trash():
+        shutil.rmtree(trash, ignore_errors=True)
+        named()()
+
     times = bench.alternate({"ours": Side(ours(DELETE, "txt"), named()),
+                             "trash floor": Side(floor("trash", trash), named_and_empty_trash),
                              "floor": Side(floor("delete"), named()),
                              "find": Side(lambda: (bench.tool(find_delete), 0), named())})
-    against_floor(bench, f"delete {files}", times, "find -delete")
+    seconds = {side: [run[0] for run in runs] for side, runs in times.items()}
+    bench.compare(f"delete {files}", seconds["ours"], "trash floor", seconds["trash floor"], TIME_TARGET)
+    bench.compare(f"delete {files}, peak memory", [run[1] for run in times["ours"]], "trash floor",
+                  [run[1] for run in times["trash floor"]], MEMORY_TARGET, unit="KB")
+    bench.compare(f"delete {files}", seconds["ours"], "unlink floor", seconds["floor"])
+    bench.compare(f"delete {files}", seconds["ours"], "find -delete", seconds["find"])
+    shutil.rmtree(trash, ignore_errors=True)
 
 
 def against_floor(bench, name, times, tool=None):

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,7 +112,8 @@ BatchPage::BatchPage(FileSystem& files, FolderFiles& folderFiles, FileDialog& fi
     connect(this, &QWidget::customContextMenuRequested, this, &BatchPage::ShowMenu);
     auto* undo = new QShortcut(QKeySequence::Undo, this, this, &BatchPage::UndoLastRun);
     undo->setContext(Qt::WidgetWithChildrenShortcut);
-    m_folderBox->installEventFilter(this);
+    for (QLineEdit* box : {m_folderBox, m_typeBox, m_secondBox, m_thirdBox})
+        box->installEventFilter(this);
 }
 
 int BatchPage::Mode() const
@@ -136,6 +138,12 @@ bool BatchPage::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_folderBox && event->type() == QEvent::MouseButtonDblClick) {
         FillFolderBoxFromDialog();
         return true;
+    }
+    // A text box takes Ctrl+Z for its own typing while it has some to undo; after that, Ctrl+Z
+    // undoes the last run there too. Held back from the box, the key reaches the page's shortcut.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+        const auto* box = qobject_cast<QLineEdit*>(watched);
+        return box != nullptr && !box->isUndoAvailable();
     }
     return QWidget::eventFilter(watched, event);
 }

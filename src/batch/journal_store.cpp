@@ -47,44 +47,63 @@ std::uint64_t FolderSize(const std::filesystem::path& folder)
     return size;
 }
 
-// Oldest runs leave first; keepNewest spares the run that is still being written.
-void KeepWithinBounds(const std::filesystem::path& store, const std::vector<std::filesystem::path>& runs,
-                      bool keepNewest)
+std::uint64_t BoundHere(const std::filesystem::path& store, std::uint64_t sizeBound)
 {
     std::error_code error;
     const std::filesystem::space_info space = std::filesystem::space(store, error);
-    const std::uint64_t freeSpace = error ? 0 : space.available;
+    return JournalBound(sizeBound, error ? 0 : space.available);
+}
+
+/// Whether the newest place among the runs is the run just written or one about to start.
+enum class Newest
+{
+    Written,
+    Coming,
+};
+
+// Oldest runs leave first; the newest run is spared.
+void KeepWithinBounds(const std::filesystem::path& store, const std::vector<std::filesystem::path>& runs,
+                      std::uint64_t sizeBound, Newest newest)
+{
     std::vector<std::uint64_t> sizes;
-    sizes.reserve(runs.size());
+    sizes.reserve(runs.size() + 1);
     for (const std::filesystem::path& run : runs)
         sizes.push_back(FolderSize(run));
-    const std::size_t drop = RunsToDrop(sizes, freeSpace, keepNewest);
+    if (newest == Newest::Coming)
+        sizes.push_back(0);
+    const std::size_t drop = RunsToDrop(sizes, BoundHere(store, sizeBound));
+    std::error_code ignored;
     for (std::size_t i = 0; i < drop; ++i)
-        std::filesystem::remove_all(runs[i], error);
+        std::filesystem::remove_all(runs[i], ignored);
 }
 
 } // namespace
 
-std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t freeSpace, bool keepNewest)
+std::uint64_t JournalBound(std::uint64_t sizeBound, std::uint64_t freeSpace)
 {
-    const std::uint64_t bound = std::min(kJournalSizeBound, freeSpace / 10);
+    return std::min(sizeBound, freeSpace / 10);
+}
+
+std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t bound)
+{
     std::uint64_t total = std::accumulate(sizesOldestFirst.begin(), sizesOldestFirst.end(), std::uint64_t{0});
-    const std::size_t spared = keepNewest ? 1 : 0;
     std::size_t drop = 0;
-    while (drop + spared < sizesOldestFirst.size() &&
-           (sizesOldestFirst.size() - drop > kJournalRuns || total > bound)) {
+    while (drop + 1 < sizesOldestFirst.size() && (sizesOldestFirst.size() - drop > kJournalRuns || total > bound)) {
         total -= sizesOldestFirst[drop];
         ++drop;
     }
     return drop;
 }
 
-RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store)
-    : m_folder(std::move(folder)), m_store(std::move(store))
+RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
+                         std::uint64_t keptBound)
+    : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound),
+      m_changes(m_folder / kChangesFileName, std::ios::binary | std::ios::app)
 {}
 
 RunRecorder::~RunRecorder()
 {
+    m_changes.close();
     if (m_unsynced)
         SyncToDisk(m_folder / kChangesFileName);
     try {
@@ -93,7 +112,7 @@ RunRecorder::~RunRecorder()
         std::error_code ignored;
         if (!m_recorded)
             std::filesystem::remove_all(m_folder, ignored);
-        KeepWithinBounds(m_store, JournalStore(m_store).Runs(), true);
+        KeepWithinBounds(m_store, JournalStore(m_store).Runs(), m_sizeBound, Newest::Written);
     } catch (...) {
         // A journal that cannot be trimmed now is trimmed when the next run starts.
     }
@@ -102,35 +121,42 @@ RunRecorder::~RunRecorder()
 void RunRecorder::Record(const JournalChange& change)
 {
     // A change that cannot be recorded is still made: the run is not held up by its journal.
-    // Written at once, a change survives the run being killed; synced now and then rather than
-    // once a change, the journal costs a run over many files little time.
-    const std::filesystem::path changes = m_folder / kChangesFileName;
-    m_unsynced = AppendToFile(changes, JournalLine(change), AppendReach::Written) || m_unsynced;
+    // Handed to the system at once, a change survives the run being killed; synced now and then
+    // rather than once a change, the journal costs a run over many files little time.
+    const std::string line = JournalLine(change);
+    m_changes.clear(); // a failed write (a full disk) does not end the recording of later changes
+    m_changes.write(line.data(), static_cast<std::streamsize>(line.size()));
+    m_changes.flush();
+    m_unsynced = m_unsynced || m_changes.good();
     m_recorded = true;
     const auto now = std::chrono::steady_clock::now();
     if (m_unsynced && now - m_lastSync >= kSyncInterval) {
-        m_unsynced = !SyncToDisk(changes);
+        m_unsynced = !SyncToDisk(m_folder / kChangesFileName);
         m_lastSync = now;
     }
 }
 
-// A copy, not a link: a file with a second link is rewritten in place, which would change the
-// kept content along with the file.
-std::optional<NativePath> RunRecorder::KeepPreviousContent(const NativePath& file)
+// The writer puts the previous content there itself: as the old file under a second name where it
+// can, so that it costs no copy. A linked content counts as much as a copy: it keeps the old
+// blocks from being freed.
+std::optional<KeptPlace> RunRecorder::PlaceForPreviousContent(std::uint64_t size)
 {
+    if (size > m_keptBound - m_keptBytes)
+        return std::nullopt;
     std::error_code error;
     const std::filesystem::path keptFolder = m_folder / kKeptFolderName;
-    std::filesystem::create_directory(keptFolder, error);
-    const std::filesystem::path keptName = std::filesystem::path(kKeptFolderName) / std::to_string(++m_keptCount);
-    if (error || !std::filesystem::copy_file(file, m_folder / keptName, error) || error)
+    if (m_keptCount == 0 && !std::filesystem::create_directory(keptFolder, error) && error)
         return std::nullopt;
-    return keptName.native();
+    const std::filesystem::path name = std::filesystem::path(kKeptFolderName) / std::to_string(++m_keptCount);
+    m_keptBytes += size;
+    return KeptPlace{name.native(), m_folder / name, size};
 }
 
-void RunRecorder::ForgetKept(const NativePath& kept)
+void RunRecorder::GiveBack(const KeptPlace& place)
 {
     std::error_code ignored;
-    std::filesystem::remove(m_folder / kept, ignored);
+    std::filesystem::remove(place.path, ignored);
+    m_keptBytes -= place.size;
 }
 
 std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description)
@@ -139,22 +165,18 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
     std::filesystem::create_directories(m_folder, error);
     if (error)
         return nullptr;
-    std::vector<std::filesystem::path> runs = Runs();
+    // What a run keeps may come from private folders: only this user may look into the journal.
+    std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, error);
+    const std::vector<std::filesystem::path> runs = Runs();
     const std::uint64_t number = runs.empty() ? 1 : RunNumber(runs.back()).value_or(0) + 1;
-    // Room for the new run: one fewer than the most that may stay.
-    if (runs.size() >= kJournalRuns)
-        runs.erase(runs.end() - static_cast<std::ptrdiff_t>(kJournalRuns - 1), runs.end());
-    else
-        runs.clear();
-    for (const std::filesystem::path& old : runs)
-        std::filesystem::remove_all(old, error);
-    KeepWithinBounds(m_folder, Runs(), false);
+    KeepWithinBounds(m_folder, runs, m_sizeBound, Newest::Coming);
 
     const std::filesystem::path folder = m_folder / RunFolderName(number);
     if (!std::filesystem::create_directory(folder, error) ||
         !AppendToFile(folder / kRunFileName, std::string(description) + "\n", AppendReach::OnDisk))
         return nullptr;
-    return std::make_unique<RunRecorder>(folder, m_folder);
+    // The older runs leave when this one ends, as far as it needs their room.
+    return std::make_unique<RunRecorder>(folder, m_folder, m_sizeBound, BoundHere(m_folder, m_sizeBound));
 }
 
 std::optional<std::filesystem::path> JournalStore::LastRunNotUndone() const

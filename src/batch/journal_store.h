@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,27 +20,36 @@ inline constexpr std::size_t kJournalRuns = 20;
 /// the free space is less.
 inline constexpr std::uint64_t kJournalSizeBound = std::uint64_t{1} << 30;
 
-/// How many of the oldest runs go, given every run's size oldest first and the free space: runs
-/// leave until at most kJournalRuns stay and their sizes add up to no more than the bound. The
-/// newest run stays whatever its size when keepNewest is set (a run still under way).
-std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t freeSpace, bool keepNewest);
+/// How many bytes the journal may take, given its own bound and the free space: the bound, or a
+/// tenth of the free space where that is less.
+std::uint64_t JournalBound(std::uint64_t sizeBound, std::uint64_t freeSpace);
 
-/// The journal of one run, written as the run goes: each change is written before the next one
-/// is made, so a killed run leaves every change it made, and is on the disk within kSyncInterval.
-/// Destroyed, it puts the rest on the disk, removes the run again when it recorded no change, and
-/// makes the store keep within its bounds again.
+/// How many of the oldest runs go, given every run's size oldest first: runs leave until at most
+/// kJournalRuns stay and their sizes add up to no more than bound. The newest run (the one just
+/// written, or a place for the one about to start) stays whatever its size.
+std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::uint64_t bound);
+
+/// The journal of one run, written as the run goes: each change is written to its changes file,
+/// held open for the run, before the next one is made, so a killed run leaves every change it
+/// made, and is on the disk within kSyncInterval.
+/// The previous contents it keeps add up to no more than its bound: a content that would pass it
+/// is not kept, and its change cannot be undone. Destroyed, it puts the rest on the disk, removes
+/// the run again when it recorded no change, and makes the store keep within its bounds again.
 class RunRecorder final : public JournalSink
 {
 public:
-    /// folder: the run's own folder, made already; store: the folder of all runs.
-    RunRecorder(std::filesystem::path folder, std::filesystem::path store);
+    /// folder: the run's own folder, made already; store: the folder of all runs, kept within
+    /// sizeBound; keptBound: how many bytes of previous contents the run may keep.
+    RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
+                std::uint64_t keptBound);
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
     ~RunRecorder() override;
 
     void Record(const JournalChange& change) override;
-    std::optional<NativePath> KeepPreviousContent(const NativePath& file) override;
-    void ForgetKept(const NativePath& kept) override;
+    bool KeepsForUndo() const override { return true; }
+    std::optional<KeptPlace> PlaceForPreviousContent(std::uint64_t size) override;
+    void GiveBack(const KeptPlace& place) override;
 
     /// The run's folder.
     const std::filesystem::path& Folder() const { return m_folder; }
@@ -50,7 +60,11 @@ private:
 
     std::filesystem::path m_folder;
     std::filesystem::path m_store;
+    std::uint64_t m_sizeBound;
+    std::uint64_t m_keptBound;
+    std::uint64_t m_keptBytes = 0;
     std::uint64_t m_keptCount = 0;
+    std::ofstream m_changes;
     std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
     bool m_unsynced = false;
     bool m_recorded = false;
@@ -60,8 +74,11 @@ private:
 class JournalStore
 {
 public:
-    /// folder: where the runs are kept; made when the first run starts.
-    explicit JournalStore(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    /// folder: where the runs are kept, made when the first run starts; sizeBound: how many bytes
+    /// they take at most (less where a tenth of the free space is less).
+    explicit JournalStore(std::filesystem::path folder, std::uint64_t sizeBound = kJournalSizeBound)
+        : m_folder(std::move(folder)), m_sizeBound(sizeBound)
+    {}
 
     /// Starts the journal of a new run described by one line of text, after making room for it;
     /// nothing when the journal cannot be written.
@@ -75,6 +92,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
+    std::uint64_t m_sizeBound;
 };
 
 /// The file of a run's folder that holds its changes, one line each.

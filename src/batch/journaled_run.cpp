@@ -23,15 +23,17 @@ public:
             m_watch(change);
     }
 
-    std::optional<NativePath> KeepPreviousContent(const NativePath& file) override
+    bool KeepsForUndo() const override { return m_journal != nullptr; }
+
+    std::optional<KeptPlace> PlaceForPreviousContent(std::uint64_t size) override
     {
-        return m_journal != nullptr ? m_journal->KeepPreviousContent(file) : std::nullopt;
+        return m_journal != nullptr ? m_journal->PlaceForPreviousContent(size) : std::nullopt;
     }
 
-    void ForgetKept(const NativePath& kept) override
+    void GiveBack(const KeptPlace& place) override
     {
         if (m_journal != nullptr)
-            m_journal->ForgetKept(kept);
+            m_journal->GiveBack(place);
     }
 
 private:
@@ -42,7 +44,7 @@ private:
 void RunReported(const BatchInputs& inputs, BatchTools& tools, JournalSink& sink)
 {
     JournalingFileSystem journalingFiles(tools.files, sink);
-    JournalingFolderFiles journalingFolderFiles(tools.folderFiles, sink);
+    JournalingFolderFiles journalingFolderFiles(tools.folderFiles, tools.files, sink);
     BatchTools journaled{journalingFiles, journalingFolderFiles, tools.progress};
     RunBatch(inputs, journaled);
 }

@@ -1,7 +1,6 @@
 #include "batch/journaling_folder_files.h"
 
 #include <functional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -9,37 +8,68 @@ namespace velmora {
 
 namespace {
 
-// A link is rewritten through to its file, so that file's content is the one to keep.
-NativePath ContentHolder(const std::filesystem::path& file)
+// What undo needs of a file before a change: its stamp. A plan only tells a rewrite from a new
+// file, as the plan itself sees the folder, and reads no stamp.
+std::optional<FileStamp> StateBefore(const std::filesystem::path& file, const FileSystem& files,
+                                     const JournalSink& journal)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(file, error))
-        return file.native();
-    const std::filesystem::path target = std::filesystem::canonical(file, error);
-    return error ? file.native() : target.native();
+    if (journal.KeepsForUndo())
+        return StampOfFile(file);
+    return files.Exists(file) ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
 }
 
-// The previous content is kept before the new one takes the file's name, and forgotten again
-// when the rewrite fails; the change is recorded only once it has been made.
+std::optional<FileStamp> StampAfter(const std::filesystem::path& file, const JournalSink& journal)
+{
+    return journal.KeepsForUndo() ? StampOfFile(file) : std::nullopt;
+}
+
+// The writer keeps the previous content in the journal itself, just before the new content takes
+// the file's name (a hard link where it can); the change is recorded once it has been made, as
+// one that cannot be undone where the content could not be kept.
 class Rewrite
 {
 public:
-    Rewrite(const std::filesystem::path& file, std::optional<FileStamp> before, JournalSink& journal)
+    /// Whether the writer can keep the previous content.
+    enum class Writer
+    {
+        Keeps,
+        KeepsNothing,
+    };
+
+    Rewrite(const std::filesystem::path& file, std::optional<FileStamp> before, JournalSink& journal,
+            Writer writer = Writer::Keeps)
         : m_file(file), m_journal(journal), m_before(before)
     {
-        if (m_before)
-            m_kept = journal.KeepPreviousContent(ContentHolder(file));
+        if (m_before && journal.KeepsForUndo() && writer == Writer::Keeps)
+            m_place = journal.PlaceForPreviousContent(m_before->size);
+    }
+    Rewrite(const Rewrite&) = delete;
+    Rewrite& operator=(const Rewrite&) = delete;
+    ~Rewrite()
+    {
+        if (m_place)
+            m_journal.GiveBack(*m_place);
     }
 
-    bool Finish(bool succeeded)
+    /// True when the previous content is to be kept.
+    bool Keeping() const { return m_place.has_value(); }
+
+    /// Starts the replacement that writes the new content, keeping the previous one.
+    std::unique_ptr<FileReplacement> Start(FolderFiles& files) const
     {
-        if (!succeeded) {
-            if (m_kept)
-                m_journal.ForgetKept(*m_kept);
+        return m_place ? files.ReplaceKeeping(m_file, m_place->path) : files.ReplaceInPieces(m_file);
+    }
+
+    /// Records the change when it succeeded; returns succeeded.
+    bool Finish(bool succeeded, KeptContent kept)
+    {
+        NativePath keptName;
+        if (m_place && succeeded && kept != KeptContent::NotKept)
+            keptName = std::exchange(m_place, std::nullopt)->name;
+        if (!succeeded)
             return false;
-        }
         const ChangeKind kind = m_before ? ChangeKind::Rewritten : ChangeKind::Created;
-        m_journal.Record({kind, m_file.native(), m_kept.value_or(NativePath()), m_before, StampOfFile(m_file)});
+        m_journal.Record({kind, m_file.native(), std::move(keptName), m_before, StampAfter(m_file, m_journal)});
         return true;
     }
 
@@ -47,16 +77,19 @@ private:
     std::filesystem::path m_file;
     JournalSink& m_journal;
     std::optional<FileStamp> m_before;
-    std::optional<NativePath> m_kept;
+    std::optional<KeptPlace> m_place;
 };
 
 class JournalingReplacement final : public FileReplacement
 {
 public:
-    JournalingReplacement(std::unique_ptr<FileReplacement> inner, const std::filesystem::path& file,
-                          std::optional<FileStamp> before, JournalSink& journal)
-        : m_inner(std::move(inner)), m_file(file), m_before(before), m_journal(journal)
+    JournalingReplacement(FolderFiles& inner, const std::filesystem::path& file, std::optional<FileStamp> before,
+                          JournalSink& journal)
+        : m_rewrite(file, before, journal), m_inner(m_rewrite.Start(inner))
     {}
+
+    /// False when the replacement could not be started.
+    bool Started() const { return m_inner != nullptr; }
 
     bool Append(std::string_view bytes) override { return m_inner->Append(bytes); }
 
@@ -64,15 +97,15 @@ public:
 
     bool Commit() override
     {
-        Rewrite rewrite(m_file, m_before, m_journal);
-        return rewrite.Finish(m_inner->Commit());
+        const bool committed = m_inner->Commit();
+        return m_rewrite.Finish(committed, m_inner->Kept());
     }
 
+    KeptContent Kept() const override { return m_inner->Kept(); }
+
 private:
+    Rewrite m_rewrite;
     std::unique_ptr<FileReplacement> m_inner;
-    std::filesystem::path m_file;
-    std::optional<FileStamp> m_before;
-    JournalSink& m_journal;
 };
 
 } // namespace
@@ -92,71 +125,72 @@ bool JournalingFolderFiles::MoveFile(const std::filesystem::path& from, const st
 {
     if (!m_inner.MoveFile(from, to))
         return false;
-    m_journal.Record({ChangeKind::Renamed, from.native(), to.native(), std::nullopt, StampOfFile(to)});
+    m_journal.Record({ChangeKind::Renamed, from.native(), to.native(), std::nullopt, StampAfter(to, m_journal)});
     return true;
 }
 
+// Undo needs nothing of a deleted file but where it went and how it is there.
 bool JournalingFolderFiles::DeleteFile(const std::filesystem::path& file)
 {
-    const std::optional<FileStamp> before = StampOfFile(file);
     if (!m_inner.DeleteFile(file))
         return false;
-    m_journal.Record({ChangeKind::Deleted, file.native(), NativePath(), before, std::nullopt});
+    m_journal.Record({ChangeKind::Deleted, file.native(), NativePath(), std::nullopt, std::nullopt});
     return true;
 }
 
 std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const std::filesystem::path& file)
 {
-    const std::optional<FileStamp> before = StampOfFile(file);
     std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
     if (inTrash)
-        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), before, StampOfFile(*inTrash)});
+        m_journal.Record(
+            {ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, StampAfter(*inTrash, m_journal)});
     return inTrash;
 }
 
+// A read leads to a change only now and then: the stamp undo needs is read when the file is
+// written, not before every read.
 std::optional<std::string_view> JournalingFolderFiles::ReadFileInto(const std::filesystem::path& file,
                                                                     std::string& buffer) const
 {
-    m_lastRead.emplace(file, StampOfFile(file));
     return m_inner.ReadFileInto(file, buffer);
-}
-
-std::optional<FileStamp> JournalingFolderFiles::StampBeforeReading(const std::filesystem::path& file) const
-{
-    if (m_lastRead && m_lastRead->first == file)
-        return m_lastRead->second;
-    return StampOfFile(file);
 }
 
 bool JournalingFolderFiles::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    Rewrite rewrite(file, StampBeforeReading(file), m_journal);
-    return rewrite.Finish(m_inner.WriteFile(file, bytes));
+    Rewrite rewrite(file, StateBefore(file, m_files, m_journal), m_journal);
+    if (!rewrite.Keeping())
+        return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
+    const std::unique_ptr<FileReplacement> replacement = rewrite.Start(m_inner);
+    const bool written = replacement && replacement->Append(bytes) && replacement->Commit();
+    return rewrite.Finish(written, written ? replacement->Kept() : KeptContent::NotKept);
 }
 
 std::unique_ptr<FileReplacement> JournalingFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
 {
-    std::unique_ptr<FileReplacement> inner = m_inner.ReplaceInPieces(file);
-    if (!inner)
+    auto replacement =
+        std::make_unique<JournalingReplacement>(m_inner, file, StateBefore(file, m_files, m_journal), m_journal);
+    if (!replacement->Started())
         return nullptr;
-    return std::make_unique<JournalingReplacement>(std::move(inner), file, StampBeforeReading(file), m_journal);
+    return replacement;
 }
 
 bool JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
                                          const std::optional<LocalTime>& access,
                                          const std::optional<LocalTime>& modification)
 {
-    const std::optional<FileStamp> before = StampOfFile(file);
+    const std::optional<FileStamp> before = m_journal.KeepsForUndo() ? StampOfFile(file) : std::nullopt;
     if (!m_inner.SetFileTimes(file, creation, access, modification))
         return false;
-    m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before, StampOfFile(file)});
+    m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before, StampAfter(file, m_journal)});
     return true;
 }
 
+// The batch writes through its folder files; a write through here is recorded, but its previous
+// content is not kept.
 bool JournalingFileSystem::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    Rewrite rewrite(file, StampOfFile(file), m_journal);
-    return rewrite.Finish(m_inner.WriteFile(file, bytes));
+    Rewrite rewrite(file, StateBefore(file, m_inner, m_journal), m_journal, Rewrite::Writer::KeepsNothing);
+    return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
 }
 
 // Only the folders that were missing are recorded, the highest first, so that undoing newest

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include "batch/run_journal.h"
 #include "platform/file_system.h"
 #include "platform/folder_files.h"
@@ -13,8 +11,11 @@ namespace velmora {
 class JournalingFolderFiles final : public FolderFiles
 {
 public:
-    /// inner does the work; journal hears of every change. Both outlive this object.
-    JournalingFolderFiles(FolderFiles& inner, JournalSink& journal) : m_inner(inner), m_journal(journal) {}
+    /// inner does the work; files tells whether a file is there where the journal wants no stamps
+    /// (a plan); journal hears of every change. All three outlive this object.
+    JournalingFolderFiles(FolderFiles& inner, const FileSystem& files, JournalSink& journal)
+        : m_inner(inner), m_files(files), m_journal(journal)
+    {}
 
     std::unique_ptr<FolderHold> HoldFolder(const std::filesystem::path& folder) override;
     bool ListEntries(const std::filesystem::path& folder,
@@ -29,14 +30,9 @@ public:
                       const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
 
 private:
-    /// The stamp of file before the run touched it: reading it for a rewrite already changed its
-    /// access time.
-    std::optional<FileStamp> StampBeforeReading(const std::filesystem::path& file) const;
-
     FolderFiles& m_inner;
+    const FileSystem& m_files;
     JournalSink& m_journal;
-    // The file read last and its stamp from just before.
-    mutable std::optional<std::pair<std::filesystem::path, std::optional<FileStamp>>> m_lastRead;
 };
 
 /// Does what the file system it stands for does, and reports each folder a run makes to its

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,17 @@ std::string JournalLine(const JournalChange& change);
 /// that is cut short or damaged.
 std::optional<JournalChange> ParseJournalLine(std::string_view line);
 
+/// A place in a run's journal for the previous content of a file about to be rewritten.
+struct KeptPlace
+{
+    /// The journal's name of the content, as a change records it.
+    NativePath name;
+    /// Where the rewrite puts the content.
+    std::filesystem::path path;
+    /// The size of the content, as the journal counts it.
+    std::uint64_t size = 0;
+};
+
 /// Where a run reports each change it makes, as it makes it.
 class JournalSink
 {
@@ -52,11 +65,14 @@ public:
     virtual ~JournalSink() = default;
     /// Records a change that has been made.
     virtual void Record(const JournalChange& change) = 0;
-    /// Keeps the present content of file under a journal name before the file is rewritten, and
-    /// returns that name; nothing when it cannot be kept.
-    virtual std::optional<NativePath> KeepPreviousContent(const NativePath& file) = 0;
-    /// Lets go of a content kept for a rewrite that then failed.
-    virtual void ForgetKept(const NativePath& kept) = 0;
+    /// True when the changes are kept for undo, so that the stamps and previous contents undo
+    /// needs are wanted; a plan only tells what happens.
+    virtual bool KeepsForUndo() const = 0;
+    /// A place for the previous content, size bytes, of a file about to be rewritten; nothing when
+    /// the journal keeps no more (none is written, or it would pass its bound).
+    virtual std::optional<KeptPlace> PlaceForPreviousContent(std::uint64_t size) = 0;
+    /// Gives back a place the rewrite left empty (it failed, or could not keep the content).
+    virtual void GiveBack(const KeptPlace& place) = 0;
 };
 
 } // namespace velmora

@@ -43,7 +43,12 @@ bool Revert(const JournalChange& change, const std::filesystem::path& run, FileS
         if (change.other.empty() || !change.before || !StillAsLeft(path, change.after))
             return false;
         const std::optional<std::string> previous = files.ReadFile(run / other);
-        return previous && files.WriteFile(path, *previous) && RestoreFileTimes(path, *change.before);
+        if (!previous || !files.WriteFile(path, *previous))
+            return false;
+        // Only a file's owner may set its times: a file of another owner that the user may write
+        // gets its content back with the time of the undo, as the run gave it the time of the run.
+        RestoreFileTimes(path, *change.before);
+        return true;
     }
     case ChangeKind::TimesChanged:
         return change.before && StillAsLeft(path, change.after) && RestoreFileTimes(path, *change.before);

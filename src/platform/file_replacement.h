@@ -17,6 +17,17 @@ enum class AppendedText
     WriteFailed,
 };
 
+/// How a rewrite kept the content the file had before (FolderFiles::ReplaceKeeping).
+enum class KeptContent
+{
+    /// Nothing is kept: the file was new, the rewrite failed, or keeping it failed.
+    NotKept,
+    /// The old file itself is kept under a second name: no byte was copied.
+    Linked,
+    /// A copy of the old content is kept.
+    Copied,
+};
+
 /// A new content for a file, written piece by piece into a new file beside it that takes the
 /// file's name only when Commit succeeds; until then, and whenever a step fails, the file keeps
 /// its old content. Dropped without a successful Commit, the new file is removed.
@@ -36,6 +47,10 @@ public:
 
     /// Gives the file the new content; false when that fails, the old content staying.
     virtual bool Commit() = 0;
+
+    /// How Commit kept the previous content where the replacement was started to keep it;
+    /// NotKept for any other replacement and before Commit succeeded.
+    virtual KeptContent Kept() const { return KeptContent::NotKept; }
 };
 
 } // namespace velmora

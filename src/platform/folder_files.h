@@ -77,6 +77,16 @@ public:
     /// or the new file cannot be made.
     virtual std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) = 0;
 
+    /// Starts replacing a file's content as ReplaceInPieces does, and has Commit keep the present
+    /// content at keptName (a free name, on any volume) just before the new content takes its place;
+    /// the replacement's Kept() then tells how. Where the new content goes to a new file that takes
+    /// the name, the old file itself is kept under keptName by a hard link when keptName is on its
+    /// volume; otherwise (another volume, or a file rewritten in place, whose link would change
+    /// along with it) the content is copied. A content that cannot be kept does not stop the
+    /// rewrite. This default copies the file at Commit.
+    virtual std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
+                                                            const std::filesystem::path& keptName);
+
     /// Sets the creation, last-access and last-modification times of a file from local times; a
     /// time that is absent is left as it is, and so is the creation time where the system keeps
     /// none that can be set. A file the user may not write keeps its times, and a link is followed

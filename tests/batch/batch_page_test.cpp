@@ -265,5 +265,47 @@ TEST_F(BatchPageTest, TheMenuAndCtrlZUndoTheLastRunWithANoticeOfTheCounts)
     EXPECT_EQ(notice, u"没有可撤销的操作"_s);
 }
 
+// In a text box, Ctrl+Z undoes the box's own typing first, as a text box does; with none left
+// there, it undoes the last run.
+TEST_F(BatchPageTest, CtrlZInATextBoxUndoesItsTypingFirstThenTheLastRun)
+{
+    m_folder.Put("a.txt", "old");
+    ChooseMode(8);
+    Box(1)->setText(Folder());
+    Box(2)->setText(u"txt"_s);
+    Box(3)->setText(u"old"_s);
+    Box(4)->setText(u"new"_s);
+    m_page.Run();
+    ASSERT_EQ(m_folder.Read("a.txt"), "new");
+
+    m_page.show();
+    m_page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_page));
+    Box(4)->setFocus();
+    QTest::keyClicks(Box(4), u"er"_s);
+    ASSERT_EQ(Box(4)->text(), u"newer"_s);
+    int notices = 0;
+    const auto answerNotice = [&notices] {
+        QTimer::singleShot(0, [&notices] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++notices;
+                box->accept();
+            }
+        });
+    };
+    answerNotice();
+    QTest::keyClick(Box(4), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(Box(4)->text(), u"new"_s);
+    EXPECT_EQ(m_folder.Read("a.txt"), "new");
+
+    answerNotice();
+    QTest::keyClick(Box(4), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(m_folder.Read("a.txt"), "old");
+    EXPECT_EQ(Box(4)->text(), u"new"_s);
+}
+
 } // namespace
 } // namespace velmora

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +10,9 @@
 
 #include "batch/batch_folder.h"
 #include "batch/folder_listing.h"
+#include "fakes/disk_faults.h"
 #include "platform/linux/linux_folder_files.h"
+#include "scratch_trash.h"
 
 namespace velmora {
 namespace {
@@ -111,6 +116,128 @@ TEST_F(FolderFilesTest, FileTimesChangeOnlyWhereGiven)
 
 // While a run holds its folder, files in it are named relative to it; files elsewhere (a
 // sub-folder, a folder whose name begins alike) must still be found by their whole path.
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint64_t InodeOf(const fs::path& file)
+{
+    struct stat info
+    {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A folder on another volume than the system's temporary folder (tmpfs), where there is one.
+class OtherVolumeFolder
+{
+public:
+    OtherVolumeFolder()
+    {
+        std::string pattern = "/dev/shm/velmora-kept-XXXXXX";
+        struct stat shm
+        {
+        }, temporary{};
+        if (::stat("/dev/shm", &shm) == 0 && ::stat(fs::temp_directory_path().c_str(), &temporary) == 0 &&
+            shm.st_dev != temporary.st_dev && ::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    OtherVolumeFolder(const OtherVolumeFolder&) = delete;
+    OtherVolumeFolder& operator=(const OtherVolumeFolder&) = delete;
+    ~OtherVolumeFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// The old file itself goes on under the kept name where a new file takes its name; a file with a
+// second link is rewritten in place (a link kept would change with it) and a journal on another
+// volume cannot link: both copy.
+TEST_F(FolderFilesTest, ARewriteKeepsThePreviousContentByALinkWhereItCanAndByACopyOtherwise)
+{
+    BatchFolder journal;
+    const OtherVolumeFolder otherVolume;
+    m_folder.Put("single", "old single");
+    m_folder.Put("linked", "old linked");
+    fs::create_hard_link(m_folder / "linked", m_folder / "second link");
+    m_folder.Put("elsewhere", "old elsewhere");
+    struct Case
+    {
+        std::string name;
+        fs::path keptFolder;
+        KeptContent kept;
+    };
+    std::vector<Case> cases = {
+        {"single", journal.Path(), KeptContent::Linked},
+        {"linked", journal.Path(), KeptContent::Copied},
+        {"new", journal.Path(), KeptContent::NotKept},
+    };
+    if (!otherVolume.Path().empty())
+        cases.push_back({"elsewhere", otherVolume.Path(), KeptContent::Copied});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t oldInode = InodeOf(m_folder / c.name);
+        const fs::path kept = c.keptFolder / c.name;
+        const std::unique_ptr<FileReplacement> replacement = m_folderFiles.ReplaceKeeping(m_folder / c.name, kept);
+        ASSERT_TRUE(replacement);
+        ASSERT_TRUE(replacement->Append("new " + c.name));
+        ASSERT_TRUE(replacement->Commit());
+        EXPECT_EQ(replacement->Kept(), c.kept);
+        EXPECT_EQ(m_folder.Read(c.name), "new " + c.name);
+        EXPECT_EQ(fs::exists(kept), c.kept != KeptContent::NotKept);
+        if (c.kept != KeptContent::NotKept) {
+            EXPECT_EQ(ReadAll(kept), "old " + c.name);
+            EXPECT_EQ(InodeOf(kept) == oldInode, c.kept == KeptContent::Linked);
+        }
+    }
+    EXPECT_EQ(m_folder.Read("second link"), "new linked");
+}
+
+// Whatever was kept goes again when the new content cannot take the file's place.
+TEST_F(FolderFilesTest, ARewriteThatFailsKeepsNothing)
+{
+    BatchFolder journal;
+    m_folder.Put("single", "old single");
+    m_folder.Put("linked", "old linked");
+    fs::create_hard_link(m_folder / "linked", m_folder / "second link");
+    for (const std::string name : {"single", "linked"}) {
+        SCOPED_TRACE(name);
+        DiskFaults faults;
+        faults.FailRenamesOnto();
+        faults.FailFlushes();
+        const std::unique_ptr<FileReplacement> replacement =
+            m_folderFiles.ReplaceKeeping(m_folder / name, journal / name);
+        ASSERT_TRUE(replacement);
+        ASSERT_TRUE(replacement->Append("new"));
+        EXPECT_FALSE(replacement->Commit());
+        EXPECT_EQ(replacement->Kept(), KeptContent::NotKept);
+        EXPECT_EQ(m_folder.Read(name), "old " + name);
+        EXPECT_FALSE(journal.Has(name));
+    }
+}
+
+// The trash is looked for once a run; one emptied by hand meanwhile is made again, and the file
+// still goes there rather than being deleted for good.
+TEST_F(FolderFilesTest, ATrashRemovedDuringARunIsFoundAgain)
+{
+    const ScratchTrash trash;
+    m_folder.Put("a", "first");
+    m_folder.Put("b", "second");
+    const std::unique_ptr<FolderHold> held = m_folderFiles.HoldFolder(m_folder.Path());
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "a"), trash.Files() / "a");
+    fs::remove_all(trash.Files().parent_path());
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "b"), trash.Files() / "b");
+    EXPECT_EQ(ReadAll(trash.Files() / "b"), "second");
+    EXPECT_TRUE(fs::exists(trash.Info() / "b.trashinfo"));
+}
+
 TEST_F(FolderFilesTest, WhileAFolderIsHeldEveryPathNamesItsOwnFile)
 {
     const std::string held = (m_folder / "held").native();

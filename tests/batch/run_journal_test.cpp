@@ -1,5 +1,6 @@
 #include "batch/run_journal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "batch/batch_folder.h"
 #include "batch/journal_store.h"
 #include "batch/journaled_run.h"
+#include "batch/run_undo.h"
 #include "platform/folders.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/linux_folder_files.h"
@@ -51,25 +53,24 @@ TEST(RunJournalLine, RefusesDamagedLines)
 
 TEST(JournalBounds, DropsOldestRunsBeyondTheCountOrTheSize)
 {
-    constexpr std::uint64_t kPlenty = std::uint64_t{1} << 50;
+    EXPECT_EQ(JournalBound(kJournalSizeBound, std::uint64_t{1} << 50), kJournalSizeBound);
+    EXPECT_EQ(JournalBound(kJournalSizeBound, 100), 10u); // a tenth of the free space
     struct Case
     {
         std::vector<std::uint64_t> sizes;
-        std::uint64_t freeSpace;
-        bool keepNewest;
+        std::uint64_t bound;
         std::size_t dropped;
     };
     const std::vector<Case> cases = {
-        {std::vector<std::uint64_t>(20, 1), kPlenty, false, 0},
-        {std::vector<std::uint64_t>(23, 1), kPlenty, false, 3},
-        {{kJournalSizeBound / 2, kJournalSizeBound / 2, 1}, kPlenty, false, 1},
-        {{5, 5, 5}, 100, false, 1}, // a tenth of the free space is 10 bytes
-        {{5, 5, 50}, 100, true, 2}, // the run under way stays, however large
-        {{5, 5, 50}, 100, false, 3},
-        {{}, 0, true, 0},
+        {std::vector<std::uint64_t>(20, 1), kJournalSizeBound, 0},
+        {std::vector<std::uint64_t>(23, 1), kJournalSizeBound, 3},
+        {{kJournalSizeBound / 2, kJournalSizeBound / 2, 1}, kJournalSizeBound, 1},
+        {{5, 5, 5}, 10, 1},
+        {{5, 5, 50}, 10, 2}, // the newest run stays, however large
+        {{}, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RunsToDrop(c.sizes, c.freeSpace, c.keepNewest), c.dropped) << c.sizes.size() << " " << c.freeSpace;
+        EXPECT_EQ(RunsToDrop(c.sizes, c.bound), c.dropped) << c.sizes.size() << " " << c.bound;
 }
 
 std::string ReadAll(const fs::path& file)
@@ -150,10 +151,47 @@ TEST_F(JournaledRunTest, KeepsThePreviousContentOfEachRewrittenFile)
     const std::vector<JournalChange> changes = Run(BatchMode::ReplaceContent, "txt", "old", "new");
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].kind, ChangeKind::Rewritten);
-    EXPECT_EQ(changes[0].before, before);
+    // Stamped as it is written: its access time may be the one the run's own reading gave it.
+    ASSERT_TRUE(changes[0].before);
+    EXPECT_EQ(changes[0].before->size, before->size);
+    EXPECT_EQ(changes[0].before->modified, before->modified);
+    EXPECT_EQ(changes[0].before->identity, before->identity);
     EXPECT_EQ(changes[0].after, StampOfFile(folder / "a.txt"));
     EXPECT_EQ(ReadAll(Kept(changes[0])), "old text");
     EXPECT_EQ(folder.Read("a.txt"), "new text");
+}
+
+std::uint64_t InodeOf(const fs::path& file)
+{
+    struct stat info
+    {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The old file itself is kept where a new file takes its name; a file with a second link is
+// rewritten in place and its content copied. Undo brings back both.
+TEST_F(JournaledRunTest, KeepsTheOldFileByALinkOrACopyAndUndoRestoresFromEither)
+{
+    folder.Put("own.txt", "old own");
+    folder.Put("linked.txt", "old linked");
+    fs::create_hard_link(folder / "linked.txt", folder / "second link.md");
+    const std::uint64_t ownInode = InodeOf(folder / "own.txt");
+    const std::uint64_t linkedInode = InodeOf(folder / "linked.txt");
+    const std::vector<JournalChange> changes = Run(BatchMode::ReplaceContent, "txt", "old", "new");
+    ASSERT_EQ(changes.size(), 2u);
+    for (const JournalChange& change : changes) {
+        const bool own = fs::path(change.path).filename() == "own.txt";
+        SCOPED_TRACE(change.path);
+        EXPECT_EQ(ReadAll(Kept(change)), own ? "old own" : "old linked");
+        EXPECT_EQ(InodeOf(Kept(change)) == (own ? ownInode : linkedInode), own);
+    }
+    EXPECT_EQ(folder.Read("second link.md"), "new linked");
+
+    EXPECT_EQ(UndoLastRun(store, files), (UndoCounts{2, 0}));
+    EXPECT_EQ(folder.Read("own.txt"), "old own");
+    EXPECT_EQ(folder.Read("linked.txt"), "old linked");
+    EXPECT_EQ(folder.Read("second link.md"), "old linked");
+    EXPECT_EQ(InodeOf(folder / "second link.md"), linkedInode);
 }
 
 TEST_F(JournaledRunTest, TellsCreatedFilesFromRewrittenOnes)
@@ -171,6 +209,15 @@ TEST_F(JournaledRunTest, TellsCreatedFilesFromRewrittenOnes)
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].kind, ChangeKind::Created);
     EXPECT_EQ(merged[0].path, (folder / "汇总.dat").native());
+
+    // Merging again replaces it: the old summary itself is kept.
+    const std::string summary = folder.Read("汇总.dat");
+    const std::uint64_t summaryInode = InodeOf(folder / "汇总.dat");
+    const std::vector<JournalChange> again = Run(BatchMode::Merge, "dat", "");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].kind, ChangeKind::Rewritten);
+    EXPECT_EQ(ReadAll(Kept(again[0])), summary);
+    EXPECT_EQ(InodeOf(Kept(again[0])), summaryInode);
 }
 
 TEST_F(JournaledRunTest, RecordsPreviousTimesAndDeletions)
@@ -247,6 +294,23 @@ TEST_F(JournaledRunTest, KeepsTheLastRunsOnly)
     EXPECT_EQ(runs.front().filename(), "0000000006");
     EXPECT_EQ(runs.back().filename(), "0000000025");
     EXPECT_EQ(ChangesOf(runs.back()).size(), 1u);
+}
+
+// The bound holds while a run goes on: a previous content that would pass it is not kept, and its
+// change is left by undo.
+TEST_F(JournaledRunTest, ARunKeepsPreviousContentsOnlyWithinTheBound)
+{
+    JournalStore small(state.Path() / "small", 25);
+    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
+        folder.Put(name, "old 567890"); // 10 bytes each: two fit
+    NoProgress progress;
+    BatchTools tools{files, folderFiles, progress};
+    ASSERT_TRUE(
+        RunJournaledBatch({BatchMode::ReplaceContent, folder.Path().native(), "txt", "old", "new"}, tools, small));
+    const std::vector<JournalChange> changes = ChangesOf(small.Runs().back());
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(), [](const JournalChange& c) { return c.other.empty(); }), 1);
+    EXPECT_EQ(UndoLastRun(small, files), (UndoCounts{2, 1}));
 }
 
 TEST(StateFolder, FollowsTheUsersStateHome)

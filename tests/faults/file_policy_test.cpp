@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_engine.h"
+#include "batch/journaled_run.h"
+#include "batch/run_undo.h"
 #include "core/ini_file.h"
 #include "memo/memo_file.h"
 #include "platform/linux/linux_file_system.h"
@@ -498,6 +500,48 @@ const std::vector<Case>& Cases()
          [](const Scene& s) {
              EXPECT_TRUE(fs::is_symlink(s.data() / "软件配置.ini"));
              EXPECT_TRUE(S_ISFIFO(StatOf(s.data() / "备忘.ini").st_mode));
+         }},
+        {"a journaled run keeps the user's own file by a link and another owner's (rewritten in place) by a "
+         "private copy; undo brings back both",
+         [](const Scene& s) {
+             Put(s.in() / "own.txt", "old own");
+             Put(s.in() / "root's.txt", "old root's", 0666, 0, 0);
+             return true;
+         },
+         [](const Scene& s) {
+             const ino_t ownInode = StatOf(s.in() / "own.txt").st_ino;
+             LinuxFileSystem files;
+             LinuxFolderFiles folderFiles;
+             NoProgress progress;
+             BatchTools tools{files, folderFiles, progress};
+             JournalStore store(s.home() / "journal");
+             std::vector<JournalChange> changes;
+             ASSERT_TRUE(RunJournaledBatch({BatchMode::ReplaceContent, s.in().string(), "txt", "old", "new"}, tools,
+                                           store,
+                                           [&changes](const JournalChange& change) { changes.push_back(change); }));
+             ASSERT_EQ(changes.size(), 2u);
+             for (const JournalChange& change : changes) {
+                 const bool own = fs::path(change.path).filename() == "own.txt";
+                 const fs::path kept = store.Runs().back() / change.other;
+                 EXPECT_EQ(ReadBytes(kept), own ? "old own" : "old root's");
+                 EXPECT_EQ(StatOf(kept).st_ino == ownInode, own);
+             }
+             EXPECT_EQ(UndoLastRun(store, files), (UndoCounts{2, 0}));
+         },
+         [](const Scene& s) {
+             EXPECT_EQ(ReadBytes(s.in() / "own.txt"), "old own");
+             EXPECT_EQ(ReadBytes(s.in() / "root's.txt"), "old root's");
+             EXPECT_EQ(StatOf(s.in() / "root's.txt").st_uid, 0u);
+             // The copy of root's file is the user's, and only the user may read it.
+             int copies = 0;
+             for (const fs::directory_entry& kept : fs::recursive_directory_iterator(s.home() / "journal")) {
+                 if (!kept.is_regular_file() || ReadBytes(kept.path()) != "old root's")
+                     continue;
+                 ++copies;
+                 EXPECT_EQ(StatOf(kept.path()).st_uid, kUser);
+                 EXPECT_EQ(StatOf(kept.path()).st_mode & 07777, 0600u);
+             }
+             EXPECT_EQ(copies, 1);
          }},
     };
     return cases;

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kMostNameTries = 10000;
 
-struct TrashFolder
-{
-    std::filesystem::path path;
-    /// What the info file's Path is relative to: nothing for the home trash (absolute paths).
-    std::filesystem::path top;
-};
-
 std::optional<dev_t> DeviceOf(const std::filesystem::path& path)
 {
     struct stat info
@@ -163,18 +156,24 @@ std::optional<std::filesystem::path> MoveIntoTrash(FolderRelativeName located, c
 
 } // namespace
 
-std::optional<std::filesystem::path> MoveToFreedesktopTrash(FolderRelativeName located,
-                                                            const std::filesystem::path& file)
+std::optional<std::filesystem::path> FreedesktopTrash::MoveIn(FolderRelativeName located,
+                                                              const std::filesystem::path& file, dev_t device)
 {
     try {
-        struct stat info
-        {};
-        if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            return std::nullopt;
-        const std::optional<TrashFolder> trash = TrashFor(file, info.st_dev);
+        const std::filesystem::path folder = file.parent_path();
+        const bool remembered = m_found && m_found->device == device && m_found->folder == folder;
+        if (remembered) {
+            if (std::optional<std::filesystem::path> inTrash =
+                    MoveIntoTrash(located, m_found->trash, file.filename().native(), InfoText(file, m_found->trash)))
+                return inTrash;
+        }
+        // Not looked for yet, or gone since (emptied by hand, say): looked for again.
+        m_found.reset();
+        std::optional<TrashFolder> trash = TrashFor(file, device);
         if (!trash)
             return std::nullopt;
-        return MoveIntoTrash(located, *trash, file.filename().native(), InfoText(file, *trash));
+        m_found = Found{device, folder, std::move(*trash)};
+        return MoveIntoTrash(located, m_found->trash, file.filename().native(), InfoText(file, m_found->trash));
     } catch (...) {
         return std::nullopt;
     }

@@ -2,15 +2,40 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/types.h>
 
 #include "platform/linux/held_folder.h"
 
 namespace velmora {
 
-/// Moves the file named by located (whose whole path is file) into the user's trash as the
-/// freedesktop trash rules lay it out: the home trash for a file on its volume, the volume's own
-/// trash otherwise. Its path in the trash, or nothing when no trash takes it.
-std::optional<std::filesystem::path> MoveToFreedesktopTrash(FolderRelativeName located,
-                                                            const std::filesystem::path& file);
+/// A trash folder and what the paths its info files give are relative to.
+struct TrashFolder
+{
+    std::filesystem::path path;
+    /// Nothing for the home trash (absolute paths); the volume's top for a volume's own trash.
+    std::filesystem::path top;
+};
+
+/// The user's trash as the freedesktop trash rules lay it out: the home trash for a file on its
+/// volume, the volume's own trash otherwise. The trash of a folder's files is looked for once,
+/// when the first of them is moved in, rather than once a file, and looked for again only when a
+/// move into it fails.
+class FreedesktopTrash
+{
+public:
+    /// Moves the file named by located (whose whole path is file, on volume device) into the
+    /// trash. Its path in the trash, or nothing when no trash takes it.
+    std::optional<std::filesystem::path> MoveIn(FolderRelativeName located, const std::filesystem::path& file,
+                                                dev_t device);
+
+private:
+    struct Found
+    {
+        dev_t device;
+        std::filesystem::path folder;
+        TrashFolder trash;
+    };
+    std::optional<Found> m_found;
+};
 
 } // namespace velmora

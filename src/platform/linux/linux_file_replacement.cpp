@@ -10,6 +10,7 @@
 
 #include "platform/linux/fd_io.h"
 #include "platform/linux/file_identity.h"
+#include "platform/linux/kept_content.h"
 #include "platform/linux/posix_calls.h"
 #include "platform/linux/temporary_files.h"
 #include "platform/linux/text_piece_copy.h"
@@ -58,17 +59,34 @@ bool SyncFolder(const std::filesystem::path& folder)
     return fd.Valid() && FsyncRetrying(fd.Get());
 }
 
+/// Where a replacement keeps the previous content (nothing when it keeps none), and how it did.
+struct KeepingPrevious
+{
+    std::filesystem::path keptName;
+    KeptContent kept = KeptContent::NotKept;
+
+    /// Gives up what was kept when the new content could not take the file's place.
+    void Undo()
+    {
+        if (kept != KeptContent::NotKept)
+            ::unlink(keptName.c_str());
+        kept = KeptContent::NotKept;
+    }
+};
+
 /// A new content written into a temporary file beside the target, which takes the target's name
 /// on Commit; the temporary file is removed unless it did.
 class BesideReplacement final : public FileReplacement
 {
 public:
-    /// mode: the mode bits the old file had, given again once the content is written (writing
-    /// clears the set-ID bits for anyone but root); none where there are none to give again.
-    BesideReplacement(std::filesystem::path target, UniqueFd fd, std::string tempPath, std::optional<mode_t> mode,
-                      LinkRule links, bool flushToDisk)
+    /// old: the status of the file replaced, whose mode bits are given again once the content is
+    /// written (writing clears the set-ID bits for anyone but root) and which is kept where keep
+    /// names a place; none for a new file.
+    BesideReplacement(std::filesystem::path target, UniqueFd fd, std::string tempPath,
+                      const std::optional<struct stat>& old, LinkRule links, bool flushToDisk,
+                      std::filesystem::path keptName)
         : m_target(std::move(target)), m_fd(std::move(fd)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
-          m_mode(mode), m_links(links), m_flushToDisk(flushToDisk)
+          m_old(old), m_links(links), m_flushToDisk(flushToDisk), m_keep{std::move(keptName)}
     {}
 
     bool Append(std::string_view bytes) override
@@ -110,12 +128,18 @@ public:
 
     bool Commit() override
     {
-        if (m_failed || !m_fd.Valid() || (m_mode && ::fchmod(m_fd.Get(), *m_mode) != 0) ||
+        // Writing takes away only set-ID bits, so only they call for the mode to be given again.
+        const bool modeAgain = m_old && (m_old->st_mode & (S_ISUID | S_ISGID)) != 0;
+        if (m_failed || !m_fd.Valid() || (modeAgain && ::fchmod(m_fd.Get(), m_old->st_mode & 07777) != 0) ||
             (m_flushToDisk && !FsyncRetrying(m_fd.Get())) || !m_fd.Close()) {
             m_failed = true;
             return false;
         }
+        // The old file goes on under the kept name: its content costs no copy.
+        if (m_old && !m_keep.keptName.empty())
+            m_keep.kept = KeepOldFile(m_target, *m_old, m_keep.keptName);
         if (ActivePosixCalls().rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+            m_keep.Undo();
             m_failed = true;
             return false;
         }
@@ -126,6 +150,8 @@ public:
         }
         return true;
     }
+
+    KeptContent Kept() const override { return m_keep.kept; }
 
 private:
     /// Takes the last bytes written back out of the new content.
@@ -139,9 +165,10 @@ private:
     UniqueFd m_fd;
     std::string m_tempPath;
     RemoveOnExit m_removeTemp;
-    std::optional<mode_t> m_mode;
+    std::optional<struct stat> m_old;
     LinkRule m_links;
     bool m_flushToDisk;
+    KeepingPrevious m_keep;
     std::vector<char> m_buffer; // each source's pieces pass through it in turn
     bool m_failed = false;
 };
@@ -152,9 +179,10 @@ private:
 class InPlaceReplacement final : public FileReplacement
 {
 public:
-    InPlaceReplacement(UniqueFd fd, std::string oldContent, const struct stat& info, LinkRule links)
+    InPlaceReplacement(UniqueFd fd, std::string oldContent, const struct stat& info, LinkRule links,
+                       std::filesystem::path keptName)
         : m_fd(std::move(fd)), m_old(std::move(oldContent)), m_mode(info.st_mode & 07777),
-          m_owned(info.st_uid == ::geteuid()), m_links(links)
+          m_owned(info.st_uid == ::geteuid()), m_links(links), m_keep{std::move(keptName)}
     {}
 
     bool Append(std::string_view bytes) override
@@ -192,8 +220,12 @@ public:
         if (m_failed) {
             return false;
         }
+        // A link to this file would change along with it: the old content, held already, is copied.
+        if (!m_keep.keptName.empty())
+            m_keep.kept = KeepOldContent(m_old, m_keep.keptName);
         if (!WriteWhole(m_new)) {
             WriteWhole(m_old);
+            m_keep.Undo();
             m_failed = true;
         }
         // Writing clears the set-ID bits of a file for anyone but root; its owner may set them again.
@@ -204,6 +236,8 @@ public:
         }
         return !m_failed;
     }
+
+    KeptContent Kept() const override { return m_keep.kept; }
 
 private:
     bool WriteWhole(std::string_view bytes)
@@ -218,6 +252,7 @@ private:
     mode_t m_mode;
     bool m_owned;
     LinkRule m_links;
+    KeepingPrevious m_keep;
     std::string m_sourceBuffer;
     bool m_failed = false;
 };
@@ -231,13 +266,14 @@ std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& targe
         return nullptr;
     }
     return std::make_unique<BesideReplacement>(target, std::move(fd), std::move(tempPath), std::nullopt, links,
-                                               flushToDisk);
+                                               flushToDisk, std::filesystem::path());
 }
 
 /// A new file beside an existing one that takes on all of its identity, or nothing where that
 /// cannot be done. Until then the new file is private, so that nobody can open it in between
 /// with wider rights.
-std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule links, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule links, bool flushToDisk,
+                                             const std::filesystem::path& keptName)
 {
     const struct stat& found = *target.found;
     if (found.st_nlink != 1 || found.st_uid != ::geteuid()) {
@@ -256,16 +292,14 @@ std::unique_ptr<FileReplacement> StartBeside(const WriteTarget& target, LinkRule
     if (!CarryIdentity(target.path.native(), old.Get(), found, tempPath, fd.Get())) {
         return nullptr;
     }
-    // Writing takes away only set-ID bits, so only they call for the mode to be given again.
-    const std::optional<mode_t> modeAfterWriting =
-        (found.st_mode & (S_ISUID | S_ISGID)) != 0 ? std::optional<mode_t>(found.st_mode & 07777) : std::nullopt;
     auto replacement =
-        std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, modeAfterWriting, links, flushToDisk);
+        std::make_unique<BesideReplacement>(target.path, std::move(fd), tempPath, found, links, flushToDisk, keptName);
     removeTemp.Release(); // the replacement removes it from now on
     return replacement;
 }
 
-std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target, LinkRule links)
+std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target, LinkRule links,
+                                              const std::filesystem::path& keptName)
 {
     UniqueFd fd = OpenLookedAtFile(target.path.c_str(), *target.found, O_RDWR);
     if (!fd.Valid()) {
@@ -279,10 +313,11 @@ std::unique_ptr<FileReplacement> StartInPlace(const WriteTarget& target, LinkRul
         return nullptr;
     }
     old.resize(content->size());
-    return std::make_unique<InPlaceReplacement>(std::move(fd), std::move(old), *target.found, links);
+    return std::make_unique<InPlaceReplacement>(std::move(fd), std::move(old), *target.found, links, keptName);
 }
 
-std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& file, LinkRule links, bool flushToDisk)
+std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& file, LinkRule links, bool flushToDisk,
+                                                const std::filesystem::path& keptName)
 {
     if (file.empty() || !file.has_filename()) {
         return nullptr;
@@ -297,19 +332,19 @@ std::unique_ptr<FileReplacement> StartUnchecked(const std::filesystem::path& fil
     if (!S_ISREG(target->found->st_mode) || !MayChange(AT_FDCWD, target->path.c_str(), target->found->st_mode)) {
         return nullptr;
     }
-    if (std::unique_ptr<FileReplacement> beside = StartBeside(*target, links, flushToDisk)) {
+    if (std::unique_ptr<FileReplacement> beside = StartBeside(*target, links, flushToDisk, keptName)) {
         return beside;
     }
-    return StartInPlace(*target, links);
+    return StartInPlace(*target, links, keptName);
 }
 
 } // namespace
 
 std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, LinkRule links,
-                                                      bool flushToDisk)
+                                                      bool flushToDisk, const std::filesystem::path& keptName)
 {
     try {
-        return StartUnchecked(file, links, flushToDisk);
+        return StartUnchecked(file, links, flushToDisk, keptName);
     } catch (...) {
         return nullptr;
     }

@@ -18,9 +18,13 @@ namespace velmora {
 /// owner, a folder without room for a new file, a group the user may not give) the file itself is
 /// rewritten, its old content held in memory and put back when the write fails. Without
 /// flushToDisk a new file beside the old one leaves its bytes in the disk cache, as a batch
-/// writes thousands of files.
+/// writes thousands of files. With a keptName, Commit keeps the old content there first, as
+/// FolderFiles::ReplaceKeeping describes: the old file itself where a new file takes its name (a
+/// hard link, or a copy on another volume), a copy of the content held where it is rewritten in
+/// place.
 std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, LinkRule links,
-                                                      bool flushToDisk);
+                                                      bool flushToDisk,
+                                                      const std::filesystem::path& keptName = std::filesystem::path());
 
 /// Replaces the whole content of a file at once, as StartFileReplacement does; true when the
 /// new content is in place, false when the old one stays.

@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/linux/freedesktop_trash.h"
 #include "platform/linux/linux_file_replacement.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/posix_calls.h"
@@ -95,6 +94,11 @@ bool MayRemove(FolderRelativeName located)
 {
     struct stat info
     {};
+    return MayRemove(located, info);
+}
+
+bool MayRemove(FolderRelativeName located, struct stat& info)
+{
     if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
@@ -153,6 +157,7 @@ timespec LinuxFolderFiles::FileTimeOf(const std::optional<LocalTime>& time)
 
 std::unique_ptr<FolderHold> LinuxFolderFiles::HoldFolder(const std::filesystem::path& folder)
 {
+    m_trash = FreedesktopTrash();
     try {
         return std::make_unique<HeldFolder>(folder.native(), m_heldFolder);
     } catch (...) { // std::bad_alloc: the whole paths serve
@@ -217,10 +222,12 @@ bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
 std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const std::filesystem::path& file)
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
-    if (!MayRemove(located)) {
+    struct stat info
+    {};
+    if (!MayRemove(located, info)) {
         return std::nullopt;
     }
-    return MoveToFreedesktopTrash(located, file);
+    return m_trash.MoveIn(located, file, info.st_dev);
 }
 
 std::optional<std::string_view> LinuxFolderFiles::ReadFileInto(const std::filesystem::path& file,
@@ -245,6 +252,12 @@ bool LinuxFolderFiles::WriteFile(const std::filesystem::path& file, std::string_
 std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
 {
     return StartFileReplacement(file, LinkRule::StayInFolder, false);
+}
+
+std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceKeeping(const std::filesystem::path& file,
+                                                                  const std::filesystem::path& keptName)
+{
+    return StartFileReplacement(file, LinkRule::StayInFolder, false, keptName);
 }
 
 bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& info,

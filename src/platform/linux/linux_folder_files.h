@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/folder_files.h"
+#include "platform/linux/freedesktop_trash.h"
 #include "platform/linux/held_folder.h"
 
 namespace velmora {
@@ -36,6 +37,9 @@ bool MoveWithin(FolderRelativeName from, FolderRelativeName to);
 /// a write bit at all; never a folder.
 bool MayRemove(FolderRelativeName located);
 
+/// MayRemove, also giving the status of what the name names (not followed).
+bool MayRemove(FolderRelativeName located, struct stat& info);
+
 /// True when this user may set given times on a file of this status.
 bool MaySetGivenTimes(const struct stat& info);
 
@@ -52,6 +56,8 @@ public:
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
+    std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
+                                                    const std::filesystem::path& keptName) override;
     bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
                       const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
 
@@ -62,6 +68,8 @@ private:
 
     LocalTimeConversions m_conversions;
     const HeldFolder* m_heldFolder = nullptr;
+    /// Found anew for each run, when it holds its folder.
+    FreedesktopTrash m_trash;
 };
 
 } // namespace velmora
