@@ -66,15 +66,17 @@ class Bench:
                              check=True, capture_output=True, text=True).stdout
         return float(out)
 
-    def with_memory(self, program, *args):
-        """Seconds of one run of a benchmark program that times itself, and its peak memory in KB."""
-        process = subprocess.Popen([self.program(program), *map(str, args)], stdout=subprocess.PIPE, text=True)
+    def with_memory(self, program, *args, env=None, timed=True):
+        """Seconds of one run of a benchmark program that times itself (0 for a program that does
+        not, timed=False), and its peak memory in KB."""
+        process = subprocess.Popen([self.program(program), *map(str, args)], stdout=subprocess.PIPE, text=True,
+                                   env=env)
         out = process.stdout.read()
         process.stdout.close()
         _, status, usage = os.wait4(process.pid, 0)
         if os.waitstatus_to_exitcode(status) != 0:
             sys.exit(f"{program} {' '.join(map(str, args))} failed")
-        return float(out), usage.ru_maxrss
+        return float(out) if timed else 0.0, usage.ru_maxrss
 
     @staticmethod
     def tool(command, cwd=None, stdout=subprocess.DEVNULL):
@@ -251,6 +253,8 @@ def show(value, unit):
         return f"{value * 1000:.1f} ms"
     if unit == "KB":
         return f"{value / 1024:.1f} MB"
+    if unit == "B":
+        return f"{value:.1f} bytes"
     return f"{value:.3f} %"
 
 
