@@ -8,8 +8,9 @@ FolderListing::FolderListing(const FolderFiles& folderFiles, NativePathView fold
                              const std::function<void()>& pumpMessages)
     : m_folder(WithTrailingSeparator(folder))
 {
+    const WildcardPattern wildcard(pattern);
     folderFiles.ListEntries(m_folder, [&](const FolderEntry& entry) {
-        if (entry.isFolder || !MatchesWildcard(entry.name, pattern))
+        if (entry.isFolder || !wildcard.Matches(entry.name))
             return;
         m_names += entry.name;
         m_ends.push_back(m_names.size());

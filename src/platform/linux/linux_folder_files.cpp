@@ -106,8 +106,13 @@ bool MayRemove(FolderRelativeName located)
 // faccessat), any write bit for root. A batch sets the times of thousands of files.
 bool MaySetGivenTimes(const struct stat& info)
 {
-    const bool owner = info.st_uid == ::geteuid();
-    return (owner || ::geteuid() == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return MaySetGivenTimes(info, ::geteuid());
+}
+
+bool MaySetGivenTimes(const struct stat& info, uid_t user)
+{
+    const bool owner = info.st_uid == user;
+    return (owner || user == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
@@ -254,7 +259,7 @@ bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& in
     if (!access && !modification) {
         return MayChange(file.folder, file.name, info.st_mode);
     }
-    if (!MaySetGivenTimes(info)) {
+    if (!MaySetGivenTimes(info, m_user)) {
         return false;
     }
     const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};
