@@ -85,6 +85,9 @@ WildcardPattern::WildcardPattern(NativePathView pattern)
 
 bool WildcardPattern::Matches(NativePathView name) const
 {
+    // *.* and * take every name: nothing to read.
+    if (m_items.size() == 1 && m_items.front().token == Token::Star)
+        return true;
     CharactersOf(name, m_characters);
     const std::vector<char32_t>& characters = m_characters;
     const std::size_t count = characters.size();
