@@ -1,5 +1,8 @@
 #include "batch/folder_listing.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include "batch/wildcard.h"
 
 namespace velmora {
@@ -12,8 +15,10 @@ FolderListing::FolderListing(const FolderFiles& folderFiles, NativePathView fold
     folderFiles.ListEntries(m_folder, [&](const FolderEntry& entry) {
         if (entry.isFolder || !wildcard.Matches(entry.name))
             return;
+        if (m_names.size() + entry.name.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("folder listing");
         m_names += entry.name;
-        m_ends.push_back(m_names.size());
+        m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
         if (pumpMessages)
             pumpMessages();
     });

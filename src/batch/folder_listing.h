@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -24,7 +24,8 @@ class FolderListing
 {
 public:
     /// Lists the folder's matching files; pumpMessages (when given) runs after each listed file.
-    /// A folder that cannot be read lists nothing.
+    /// A folder that cannot be read lists nothing; names of more than 4 GB in all (more than any
+    /// folder of a real file system holds) throw std::length_error.
     FolderListing(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
                   const std::function<void()>& pumpMessages);
 
@@ -43,8 +44,8 @@ public:
 
 private:
     NativePath m_folder;
-    NativePath m_names;              // every name, end to end
-    std::vector<std::size_t> m_ends; // where each name ends in m_names
+    NativePath m_names;                // every name, end to end
+    std::vector<std::uint32_t> m_ends; // where each name ends in m_names
 };
 
 /// Lists the files of one folder as FolderListing does into list (emptied first); a full path
