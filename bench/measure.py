@@ -66,15 +66,16 @@ class Bench:
                              check=True, capture_output=True, text=True).stdout
         return float(out)
 
-    def with_memory(self, program, *args):
-        """Seconds of one run of a benchmark program that times itself, and its peak memory in KB."""
-        process = subprocess.Popen([self.program(program), *map(str, args)], stdout=subprocess.PIPE, text=True)
-        out = process.stdout.read()
-        process.stdout.close()
-        _, status, usage = os.wait4(process.pid, 0)
-        if os.waitstatus_to_exitcode(status) != 0:
+    def with_memory(self, program, *args, env=None, timed=True):
+        """Seconds of one run of a benchmark program that times itself (0 for a program that does
+        not, timed=False), and its own peak memory in KB, taken by velmora_bench_peak: one started
+        from here would count this script's memory into its peak."""
+        command = [self.program("velmora_bench_peak"), self.program(program), *map(str, args)]
+        done = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=env)
+        if done.returncode != 0:
             sys.exit(f"{program} {' '.join(map(str, args))} failed")
-        return float(out), usage.ru_maxrss
+        lines = done.stdout.splitlines()
+        return float(lines[0]) if timed else 0.0, int(lines[-1])
 
     @staticmethod
     def tool(command, cwd=None, stdout=subprocess.DEVNULL):
@@ -102,7 +103,7 @@ class Bench:
         return times
 
     def compare(self, name, ours, reference_name, reference, target=None, unit="s"):
-        ratios = [a / b for a, b in zip(ours, reference)]
+        ratios = [a / b if b else float("inf") for a, b in zip(ours, reference)]
         met = None if target is None else statistics.median(ratios) <= target
         row = Row(name, ours, reference_name, reference, ratios,
                   "—" if target is None else f"≤ {target:g}", met, unit)
@@ -254,6 +255,8 @@ def show(value, unit):
         return f"{value * 1000:.1f} ms"
     if unit == "KB":
         return f"{value / 1024:.1f} MB"
+    if unit == "B":
+        return f"{value:.1f} bytes"
     return f"{value:.3f} %"
 
 

@@ -1,9 +1,16 @@
 """The name modes of bench/measure.py (rename, new extension, sort, file times, delete): time and
 peak memory of our batch run against the physical floor over the same files, and the usual tools
-for comparison."""
+for comparison.
+
+Time is the batch engine's own, run as the page runs it (velmora_bench_batch). Memory is that of
+what a user runs without a window, `velmora batch`, against the floor. Both are whole programs
+whose peak holds a fixed part that does not grow with the files (for ours the Qt and C++ libraries
+the program is linked with), so besides the whole peak each side is run over an empty folder too,
+and a row compares the bytes each file adds above each side's own baseline."""
 
 import os
 import shutil
+import statistics
 import sys
 
 from sides import Side
@@ -13,6 +20,7 @@ RENAME, NEW_EXTENSION, DELETE, SORT, TIMES = 0, 1, 3, 6, 7
 SAMPLE_TIME = "2009-11-15 15:15:15"
 TIME_TARGET = 1.2
 MEMORY_TARGET = 1.2
+BASELINE_ROUNDS = 3
 LARGE_MODES = ("rename", "delete")  # the modes run over a million files as well
 
 
@@ -21,45 +29,65 @@ def name_modes(bench, count):
     disk that discards freed blocks at once makes slow enough."""
     print(f"name modes, {count:,} files", file=sys.stderr, flush=True)
     folder = bench.path("names")
+    empty = bench.fresh_folder("no-names")
     files = f"{count:,} files"
     every_mode = count <= 20_000
+    # The program's journal and trash stay in the data folder, on the data's file system.
+    home = bench.fresh_folder("home")
+    environment = {name: value for name, value in os.environ.items() if not name.startswith("XDG_")}
+    environment["HOME"] = home
 
     def named(extensions=("txt",)):
         return lambda: bench.make("names", folder, count, *extensions)
 
+    def named_with_empty_trash():
+        # A trash that still held the names of earlier rounds would make each deletion look for a
+        # free name in it.
+        shutil.rmtree(os.path.join(home, ".local"), ignore_errors=True)
+        named()()
+
+    def inputs_of(inputs):
+        # The programs take the type, third and fourth input always, empty where unused.
+        return (list(inputs) + ["", "", ""])[:3]
+
     def ours(mode, *inputs, check=True):
         def run():
-            # The program takes the type, third and fourth input always, empty where unused.
-            measured = bench.with_memory("velmora_bench_batch", mode, folder, *(list(inputs) + ["", "", ""])[:3])
+            measured = bench.with_memory("velmora_bench_batch", mode, folder, *inputs_of(inputs), env=environment)
             # A run that did nothing would look fast.
             if check and os.path.exists(os.path.join(folder, "file0.txt")):
                 sys.exit(f"mode {mode} left the files as they were")
             return measured
         return run
 
-    def floor(operation, *args):
-        return lambda: bench.with_memory("velmora_bench_floor", operation, folder, *args)
+    def command(mode, *inputs, where=folder):
+        kind, third, fourth = inputs_of(inputs)
+        return lambda: bench.with_memory("velmora", "batch", "--mode", mode, "--folder", where, "--type", kind,
+                                         "--third", third, "--fourth", fourth, env=environment, timed=False)
 
-    times = bench.alternate({"ours": Side(ours(RENAME, "txt", "p"), named()),
-                             "floor": Side(floor("rename", "p", ".txt"), named())})
-    against_floor(bench, f"rename {files}", times)
+    def floor(operation, *args, where=folder):
+        return lambda: bench.with_memory("velmora_bench_floor", operation, where, *args)
+
+    def measure(name, mode, inputs, operation, arguments, prepare=None, tools=(), check=True, floor_name="floor"):
+        """tools: (label, run) pairs of further references, shown for comparison without a target."""
+        sides = {"ours": Side(ours(mode, *inputs, check=check), prepare),
+                 "command": Side(command(mode, *inputs), prepare),
+                 "floor": Side(floor(operation, *arguments), prepare)}
+        for label, run in tools:
+            sides[label] = Side(run, prepare)
+        times = bench.alternate(sides)
+        baselines = bench.alternate({"command": Side(command(mode, *inputs, where=empty), writes=False),
+                                     "floor": Side(floor(operation, *arguments, where=empty), writes=False)})
+        against_floor(bench, name, count, times, baselines, [label for label, _ in tools], floor_name)
+
+    measure(f"rename {files}", RENAME, ("txt", "p"), "rename", ("p", ".txt"), named())
     if every_mode:
-        times = bench.alternate({"ours": Side(ours(NEW_EXTENSION, "txt", "md"), named()),
-                                 "floor": Side(floor("extension", ".md"), named())})
-        against_floor(bench, f"new extension {files}", times)
-
-        sorted_kinds = ("txt", "md", "log", "dat")
-        times = bench.alternate({"ours": Side(ours(SORT), named(sorted_kinds)),
-                                 "floor": Side(floor("sort"), named(sorted_kinds))})
-        against_floor(bench, f"sort by extension {files}", times)
-
+        measure(f"new extension {files}", NEW_EXTENSION, ("txt", "md"), "extension", (".md",), named())
+        measure(f"sort by extension {files}", SORT, (), "sort", (), named(("txt", "md", "log", "dat")))
         # Every side sets the same times again, so the files are made once.
         named()()
         touch = ["find", folder, "-type", "f", "-exec", "touch", "-d", SAMPLE_TIME, "{}", "+"]
-        times = bench.alternate({"ours": Side(ours(TIMES, SAMPLE_TIME, SAMPLE_TIME, SAMPLE_TIME, check=False)),
-                                 "floor": Side(floor("times")),
-                                 "touch": Side(lambda: (bench.tool(touch), 0))})
-        against_floor(bench, f"file times {files}", times, "touch")
+        measure(f"file times {files}", TIMES, (SAMPLE_TIME, SAMPLE_TIME, SAMPLE_TIME), "times", (),
+                tools=(("touch", lambda: (bench.tool(touch), 0)),), check=False)
 
     # Last, so that the run deletes the files it made only here: on a disk that discards the freed
     # blocks at once, deleting 20,000 files takes seconds.
@@ -68,29 +96,29 @@ def name_modes(bench, count):
     find_delete = ["find", folder, "-name", "*.txt", "-type", "f", "-delete"]
     trash = bench.path("trash")
 
-    def named_and_empty_trash():
+    def named_with_both_trashes_empty():
         shutil.rmtree(trash, ignore_errors=True)
-        named()()
+        named_with_empty_trash()
 
-    times = bench.alternate({"ours": Side(ours(DELETE, "txt"), named()),
-                             "trash floor": Side(floor("trash", trash), named_and_empty_trash),
-                             "floor": Side(floor("delete"), named()),
-                             "find": Side(lambda: (bench.tool(find_delete), 0), named())})
-    seconds = {side: [run[0] for run in runs] for side, runs in times.items()}
-    bench.compare(f"delete {files}", seconds["ours"], "trash floor", seconds["trash floor"], TIME_TARGET)
-    bench.compare(f"delete {files}, peak memory", [run[1] for run in times["ours"]], "trash floor",
-                  [run[1] for run in times["trash floor"]], MEMORY_TARGET, unit="KB")
-    bench.compare(f"delete {files}", seconds["ours"], "unlink floor", seconds["floor"])
-    bench.compare(f"delete {files}", seconds["ours"], "find -delete", seconds["find"])
+    measure(f"delete {files}", DELETE, ("txt",), "trash", (trash,), named_with_both_trashes_empty,
+            tools=(("unlink floor", floor("delete")), ("find -delete", lambda: (bench.tool(find_delete), 0))),
+            floor_name="trash floor")
     shutil.rmtree(trash, ignore_errors=True)
 
 
-def against_floor(bench, name, times, tool=None):
-    """Time and peak memory rows against the floor, and time against a usual tool (shown only)."""
+def against_floor(bench, name, count, times, baselines, others=(), floor_name="floor"):
+    """Time against the floor; whole peak memory and bytes a file above each side's baseline
+    against the floor; time against further references (shown only)."""
     seconds = {side: [run[0] for run in runs] for side, runs in times.items()}
-    bench.compare(name, seconds["ours"], "floor", seconds["floor"], TIME_TARGET)
-    bench.compare(f"{name}, peak memory", [run[1] for run in times["ours"]], "floor",
-                  [run[1] for run in times["floor"]], MEMORY_TARGET, unit="KB")
-    if tool:
-        other = next(side for side in times if side not in ("ours", "floor"))
-        bench.compare(name, seconds["ours"], tool, seconds[other])
+    peaks = {side: [run[1] for run in runs] for side, runs in times.items()}
+    bench.compare(name, seconds["ours"], floor_name, seconds["floor"], TIME_TARGET)
+    bench.compare(f"{name}, peak memory (velmora batch)", peaks["command"], floor_name, peaks["floor"], MEMORY_TARGET,
+                  unit="KB")
+    per_file = {}
+    for side in ("command", "floor"):
+        baseline = statistics.median(run[1] for run in baselines[side])
+        per_file[side] = [max(peak - baseline, 0) * 1024 / count for peak in peaks[side]]
+    bench.compare(f"{name}, memory a file above the baseline", per_file["command"], floor_name, per_file["floor"],
+                  MEMORY_TARGET, unit="B")
+    for other in others:
+        bench.compare(name, seconds["ours"], other, seconds[other])

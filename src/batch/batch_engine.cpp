@@ -16,58 +16,75 @@ constexpr std::string_view kEveryFile = "*.*";
 
 void RenameNumbered(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
-    const NativePath prefix =
-        WithTrailingSeparator(NativePathFromUtf8(inputs.folder)) + NativePathFromUtf8(inputs.third);
+    const FolderListing files = ListRunFolder(inputs, tools, FilePattern(inputs.type));
+    const NativePath prefix = files.Folder() + NativePathFromUtf8(inputs.third);
     const NativePath extension = NativeFromAscii(".") + NativePathFromUtf8(inputs.type);
-    const int count = static_cast<int>(files.size());
+    NativePath path;
+    NativePath newPath;
+    const int count = files.Count();
     for (int k = 1; k <= count; ++k) {
-        RenameFile(tools.folderFiles, files[k - 1], prefix + NativeDecimal(k) + extension);
+        files.PathInto(k - 1, path);
+        newPath.assign(prefix);
+        newPath += NativeDecimal(k);
+        newPath += extension;
+        RenameFile(tools.folderFiles, path, newPath);
         tools.progress.Progress(k, count);
     }
 }
 
 void GiveNewExtension(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
+    const FolderListing files = ListRunFolder(inputs, tools, FilePattern(inputs.type));
     const NativePath newExtension = NativeFromAscii(".") + NativePathFromUtf8(inputs.third);
-    const int count = static_cast<int>(files.size());
+    NativePath path;
+    const int count = files.Count();
     for (int k = 1; k <= count; ++k) {
-        ChangeExtension(tools.folderFiles, files[k - 1], newExtension);
+        files.PathInto(k - 1, path);
+        ChangeExtension(tools.folderFiles, path, newExtension);
         tools.progress.Progress(k, count);
     }
 }
 
 void DeleteFiles(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::vector<NativePath> files = ListRunFiles(inputs, tools, FilePattern(inputs.type), ListedAs::FullPaths);
-    const int count = static_cast<int>(files.size());
+    const FolderListing files = ListRunFolder(inputs, tools, FilePattern(inputs.type));
+    NativePath path;
+    const int count = files.Count();
     for (int k = 1; k <= count; ++k) {
+        files.PathInto(k - 1, path);
         // Where no trash takes a file, it is deleted for good.
-        if (!tools.folderFiles.TrashFile(files[k - 1]))
-            tools.folderFiles.DeleteFile(files[k - 1]);
+        if (!tools.folderFiles.TrashFile(path))
+            tools.folderFiles.DeleteFile(path);
         tools.progress.Progress(k, count);
     }
 }
 
 void SortByExtension(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::vector<NativePath> names = ListRunFiles(inputs, tools, NativeFromAscii(kEveryFile), ListedAs::BareNames);
-    const NativePath folder = WithTrailingSeparator(NativePathFromUtf8(inputs.folder));
+    const FolderListing files = ListRunFolder(inputs, tools, NativeFromAscii(kEveryFile));
     // Each sub-folder is made once per run rather than once per file; a move that fails because
     // its sub-folder went away meanwhile makes it again and tries once more.
     std::unordered_set<NativePath> madeFolders;
-    const int count = static_cast<int>(names.size());
+    NativePath path;
+    NativePath subFolder;
+    NativePath newPath;
+    const int count = files.Count();
     for (int k = 1; k <= count; ++k) {
-        const NativePath& name = names[k - 1];
+        const NativePathView name = files.Name(k - 1);
         tools.progress.Progress(k, count);
+        files.PathInto(k - 1, path);
         // A name without extension makes the target its own path, which exists: the file stays.
-        const NativePath subFolder = WithTrailingSeparator(folder + ExtensionOfPath(name));
+        subFolder.assign(files.Folder());
+        subFolder += ExtensionOfPath(name);
+        if (subFolder.back() != kSeparator)
+            subFolder += kSeparator;
+        newPath.assign(subFolder);
+        newPath += name;
         if (madeFolders.insert(subFolder).second)
             tools.files.EnsureFolder(subFolder);
-        if (!tools.folderFiles.MoveFile(folder + name, subFolder + name)) {
+        if (!tools.folderFiles.MoveFile(path, newPath)) {
             tools.files.EnsureFolder(subFolder);
-            tools.folderFiles.MoveFile(folder + name, subFolder + name);
+            tools.folderFiles.MoveFile(path, newPath);
         }
         tools.progress.Progress(k, count);
     }
@@ -83,14 +100,16 @@ std::optional<LocalTime> ParsedLocalTime(std::string_view utf8)
 
 void SetTimesOfFiles(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::vector<NativePath> files = ListRunFiles(inputs, tools, NativeFromAscii(kEveryFile), ListedAs::FullPaths);
+    const FolderListing files = ListRunFolder(inputs, tools, NativeFromAscii(kEveryFile));
     // The texts are the same for every file: they are read once, not once per file.
     const std::optional<LocalTime> creation = ParsedLocalTime(inputs.type);
     const std::optional<LocalTime> access = ParsedLocalTime(inputs.fourth);
     const std::optional<LocalTime> modification = ParsedLocalTime(inputs.third);
-    const int count = static_cast<int>(files.size());
+    NativePath path;
+    const int count = files.Count();
     for (int k = 1; k <= count; ++k) {
-        tools.folderFiles.SetFileTimes(files[k - 1], creation, access, modification);
+        files.PathInto(k - 1, path);
+        tools.folderFiles.SetFileTimes(path, creation, access, modification);
         tools.progress.Progress(k, count);
     }
 }
@@ -156,6 +175,12 @@ void RunMode(const BatchInputs& inputs, BatchTools& tools)
 NativePath FilePattern(std::string_view type)
 {
     return type.empty() ? NativeFromAscii(kEveryFile) : NativeFromAscii("*.") + NativePathFromUtf8(type);
+}
+
+FolderListing ListRunFolder(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern)
+{
+    return FolderListing(tools.folderFiles, NativePathFromUtf8(inputs.folder), pattern,
+                         [&tools] { tools.progress.PumpMessages(); });
 }
 
 std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern,

@@ -67,6 +67,9 @@ struct BatchTools
 void RunBatch(const BatchInputs& inputs, BatchTools& tools);
 
 /// Lists the files of the run's folder for an operation, keeping the window usable meanwhile.
+FolderListing ListRunFolder(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern);
+
+/// The same listing as a list of whole paths or bare names.
 std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern,
                                      ListedAs listedAs);
 

@@ -1,22 +1,57 @@
 #include "batch/folder_listing.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include "batch/wildcard.h"
 
 namespace velmora {
+
+FolderListing::FolderListing(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
+                             const std::function<void()>& pumpMessages)
+    : m_folder(WithTrailingSeparator(folder))
+{
+    const WildcardPattern wildcard(pattern);
+    folderFiles.ListEntries(m_folder, [&](const FolderEntry& entry) {
+        if (entry.isFolder || !wildcard.Matches(entry.name))
+            return;
+        if (m_names.size() + entry.name.size() > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("folder listing");
+        m_names += entry.name;
+        m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
+        if (pumpMessages)
+            pumpMessages();
+    });
+}
+
+NativePathView FolderListing::Name(int index) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    const std::size_t start = at == 0 ? 0 : m_ends[at - 1];
+    return NativePathView(m_names).substr(start, m_ends[at] - start);
+}
+
+void FolderListing::PathInto(int index, NativePath& path) const
+{
+    path.assign(m_folder);
+    path += Name(index);
+}
 
 int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
                     std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages)
 {
     list.clear();
-    const NativePath folderText = WithTrailingSeparator(folder);
-    folderFiles.ListEntries(folderText, [&](const FolderEntry& entry) {
-        if (entry.isFolder || !MatchesWildcard(entry.name, pattern))
-            return;
-        list.push_back(listedAs == ListedAs::FullPaths ? folderText + NativePath(entry.name) : NativePath(entry.name));
-        if (pumpMessages)
-            pumpMessages();
-    });
-    return static_cast<int>(list.size());
+    const FolderListing listing(folderFiles, folder, pattern, pumpMessages);
+    list.reserve(static_cast<std::size_t>(listing.Count()));
+    for (int k = 0; k < listing.Count(); ++k) {
+        NativePath entry;
+        if (listedAs == ListedAs::FullPaths)
+            listing.PathInto(k, entry);
+        else
+            entry = listing.Name(k);
+        list.push_back(std::move(entry));
+    }
+    return listing.Count();
 }
 
 bool RenameFile(FolderFiles& folderFiles, NativePathView oldPath, NativePathView newPath)

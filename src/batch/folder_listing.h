@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,10 +16,41 @@ enum class ListedAs
     BareNames,
 };
 
-/// Lists the files of one folder (no sub-folders, no recursion, no sorting) whose names match
-/// the wildcard pattern, into list (emptied first), in the order the system returns them; a
-/// full path is the folder with a separator at its end followed by the name. pumpMessages runs
-/// after each listed file. Returns the number of entries; 0 for a folder that cannot be read.
+/// The files of one folder whose names match a wildcard pattern (no sub-folders, no recursion,
+/// no sorting), in the order the system returns them. The folder is held once and the names
+/// end to end in one block, so that a listing of a million files costs little more than their
+/// names; a file's whole path is made only when a call needs it.
+class FolderListing
+{
+public:
+    /// Lists the folder's matching files; pumpMessages (when given) runs after each listed file.
+    /// A folder that cannot be read lists nothing; names of more than 4 GB in all (more than any
+    /// folder of a real file system holds) throw std::length_error.
+    FolderListing(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
+                  const std::function<void()>& pumpMessages);
+
+    /// The number of files listed.
+    int Count() const { return static_cast<int>(m_ends.size()); }
+
+    /// The folder with a separator at its end, as every whole path begins.
+    const NativePath& Folder() const { return m_folder; }
+
+    /// The name of the file at index (from 0).
+    NativePathView Name(int index) const;
+
+    /// The whole path of the file at index (the folder followed by the name) written into path,
+    /// whose room is kept from one call to the next.
+    void PathInto(int index, NativePath& path) const;
+
+private:
+    NativePath m_folder;
+    NativePath m_names;                // every name, end to end
+    std::vector<std::uint32_t> m_ends; // where each name ends in m_names
+};
+
+/// Lists the files of one folder as FolderListing does into list (emptied first); a full path
+/// is the folder with a separator at its end followed by the name. Returns the number of
+/// entries; 0 for a folder that cannot be read.
 int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
                     std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages);
 

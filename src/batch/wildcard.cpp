@@ -4,10 +4,8 @@
 
 namespace velmora {
 
-namespace {
-
 // Windows turns a search pattern into these before matching, and so do we.
-enum class Token
+enum class WildcardPattern::Token
 {
     Literal,
     Star,    // any run of characters
@@ -16,11 +14,7 @@ enum class Token
     DosDot,  // a dot before a wildcard or the end: a dot, or nothing at the end
 };
 
-struct PatternItem
-{
-    Token token = Token::Literal;
-    char32_t character = 0;
-};
+namespace {
 
 char32_t FoldCase(char32_t character)
 {
@@ -29,13 +23,13 @@ char32_t FoldCase(char32_t character)
 
 // Characters of a name in the platform's own form. Bytes that form no UTF-8 character stand
 // for themselves, so names that are not UTF-8 still match their literal bytes.
-std::vector<char32_t> CharactersOf(NativePathView text)
+void CharactersOf(NativePathView text, std::vector<char32_t>& characters)
 {
-    std::vector<char32_t> characters;
+    characters.clear();
     if constexpr (sizeof(NativePath::value_type) != 1) {
         for (const auto unit : text)
             characters.push_back(FoldCase(static_cast<char32_t>(unit)));
-        return characters;
+        return;
     }
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -63,36 +57,39 @@ std::vector<char32_t> CharactersOf(NativePathView text)
         characters.push_back(FoldCase(character));
         at += length;
     }
-    return characters;
-}
-
-std::vector<PatternItem> PatternItems(NativePathView pattern)
-{
-    const std::vector<char32_t> characters = CharactersOf(pattern);
-    if (characters == std::vector<char32_t>{U'*', U'.', U'*'})
-        return {{Token::Star, 0}};
-    std::vector<PatternItem> items;
-    for (std::size_t at = 0; at < characters.size(); ++at) {
-        const char32_t character = characters[at];
-        const char32_t next = at + 1 < characters.size() ? characters[at + 1] : 0;
-        if (character == U'?')
-            items.push_back({Token::DosQm, 0});
-        else if (character == U'*')
-            items.push_back({next == U'.' ? Token::DosStar : Token::Star, 0});
-        else if (character == U'.' && (next == U'?' || next == U'*' || next == 0))
-            items.push_back({Token::DosDot, 0});
-        else
-            items.push_back({Token::Literal, character});
-    }
-    return items;
 }
 
 } // namespace
 
-bool MatchesWildcard(NativePathView name, NativePathView pattern)
+WildcardPattern::WildcardPattern(NativePathView pattern)
 {
-    const std::vector<PatternItem> items = PatternItems(pattern);
-    const std::vector<char32_t> characters = CharactersOf(name);
+    std::vector<char32_t> characters;
+    CharactersOf(pattern, characters);
+    if (characters == std::vector<char32_t>{U'*', U'.', U'*'}) {
+        m_items.push_back({Token::Star, 0});
+        return;
+    }
+    for (std::size_t at = 0; at < characters.size(); ++at) {
+        const char32_t character = characters[at];
+        const char32_t next = at + 1 < characters.size() ? characters[at + 1] : 0;
+        if (character == U'?')
+            m_items.push_back({Token::DosQm, 0});
+        else if (character == U'*')
+            m_items.push_back({next == U'.' ? Token::DosStar : Token::Star, 0});
+        else if (character == U'.' && (next == U'?' || next == U'*' || next == 0))
+            m_items.push_back({Token::DosDot, 0});
+        else
+            m_items.push_back({Token::Literal, character});
+    }
+}
+
+bool WildcardPattern::Matches(NativePathView name) const
+{
+    // *.* and * take every name: nothing to read.
+    if (m_items.size() == 1 && m_items.front().token == Token::Star)
+        return true;
+    CharactersOf(name, m_characters);
+    const std::vector<char32_t>& characters = m_characters;
     const std::size_t count = characters.size();
     std::size_t lastDot = count;
     for (std::size_t at = 0; at < count; ++at) {
@@ -102,11 +99,13 @@ bool MatchesWildcard(NativePathView name, NativePathView pattern)
 
     // matches[n]: the pattern from item p on matches the name from character n on; filled from
     // the last item backwards, one row at a time.
-    std::vector<char> matches(count + 1, 0);
+    std::vector<char>& matches = m_matches;
+    std::vector<char>& row = m_row;
+    matches.assign(count + 1, 0);
     matches[count] = 1;
-    for (std::size_t p = items.size(); p-- > 0;) {
-        const PatternItem& item = items[p];
-        std::vector<char> row(count + 1, 0);
+    for (std::size_t p = m_items.size(); p-- > 0;) {
+        const Item& item = m_items[p];
+        row.assign(count + 1, 0);
         for (std::size_t n = count + 1; n-- > 0;) {
             const bool atEnd = n == count;
             const bool atDot = !atEnd && characters[n] == U'.';
@@ -128,9 +127,14 @@ bool MatchesWildcard(NativePathView name, NativePathView pattern)
                 break;
             }
         }
-        matches = std::move(row);
+        matches.swap(row);
     }
     return matches[0] != 0;
+}
+
+bool MatchesWildcard(NativePathView name, NativePathView pattern)
+{
+    return WildcardPattern(pattern).Matches(name);
 }
 
 } // namespace velmora

@@ -183,6 +183,25 @@ TEST_F(BatchEngineTest, NewExtensionReplacesOnlyTheLastOne)
     }
 }
 
+// Each file's path is made in a buffer the run reuses: a short name after a long one, or a
+// name that is no UTF-8, must still name its own file.
+TEST_F(BatchEngineTest, NewExtensionReachesNamesOfEveryLengthAndAnyBytes)
+{
+    NameList stems = {"\xC4\xE3", "s"};
+    for (const std::size_t length : {15U, 16U, 120U, 251U})
+        stems.emplace_back(length, 'n');
+    for (const std::string& stem : stems)
+        m_folder.Put(stem + ".txt", stem);
+    Run(BatchMode::NewExtension, "txt", "md");
+    NameList expected;
+    for (const std::string& stem : stems) {
+        expected.push_back(stem + ".md");
+        EXPECT_EQ(m_folder.Read(stem + ".md"), stem);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+}
+
 TEST_F(BatchEngineTest, GeneratingWritesTheContentIntoNumberedFiles)
 {
     Run(BatchMode::Generate, "txt", "3", "hello 你好");

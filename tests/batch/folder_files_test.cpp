@@ -67,6 +67,32 @@ TEST_F(FolderFilesTest, AFolderThatIsMissingOrHoldsOnlyFoldersListsNothing)
     EXPECT_EQ(m_pumps, 0);
 }
 
+// The listing keeps its names end to end in one block: each must come back whole, whatever its
+// length and its neighbours', bytes that are no UTF-8 included, and a path made after a longer
+// one must not keep the longer one's tail.
+TEST_F(FolderFilesTest, AListingGivesBackNamesOfEveryLengthAndAnyBytes)
+{
+    std::vector<NativePath> names = {"\xff\xfe\x80.txt", "a"};
+    for (const std::size_t length : {5U, 15U, 16U, 17U, 100U, 250U, 255U})
+        names.push_back(NativePath(length - 4, 'n') + ".txt");
+    for (const NativePath& name : names)
+        m_folder.Put(name, name);
+    const FolderListing listing(m_folderFiles, m_folder.Path().native(), "*.*", [this] { ++m_pumps; });
+
+    ASSERT_EQ(listing.Count(), static_cast<int>(names.size()));
+    EXPECT_EQ(m_pumps, listing.Count());
+    EXPECT_EQ(listing.Folder(), m_folder.Path().native() + "/");
+    std::vector<NativePath> listed;
+    NativePath path = "a reused buffer that is longer than some of the paths made in it";
+    for (int k = 0; k < listing.Count(); ++k) {
+        listed.emplace_back(listing.Name(k));
+        listing.PathInto(k, path);
+        EXPECT_EQ(path, listing.Folder() + listed.back());
+        EXPECT_EQ(m_folder.Read(listed.back()), listed.back());
+    }
+    EXPECT_EQ(Sorted(listed), Sorted(names));
+}
+
 TEST_F(FolderFilesTest, AMoveNeverReplacesAnExistingFile)
 {
     m_folder.Put("a", "first");

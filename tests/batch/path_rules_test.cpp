@@ -183,6 +183,13 @@ TEST(Wildcard, MatchesAsAWindowsFolderSearchDoes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesWildcard(N(c.name), N(c.pattern)), c.matches) << c.name << " ~ " << c.pattern;
+    // A pattern read once keeps room from name to name: longer and shorter names in turn must
+    // not see what the one before left there.
+    for (const std::string_view pattern : {"*.txt", "*.*", "*.", "file?.txt", "*.t*"}) {
+        const WildcardPattern reused(N(pattern));
+        for (const Case& c : cases)
+            EXPECT_EQ(reused.Matches(N(c.name)), MatchesWildcard(N(c.name), N(pattern))) << c.name << " ~ " << pattern;
+    }
     // Code units that form no character still make a name like any other.
     const NativePath oddName = NativePath{NativePath::value_type(0xFF), NativePath::value_type(0xFE)} + N(".txt");
     EXPECT_TRUE(MatchesWildcard(oddName, N("*.txt")));

@@ -57,12 +57,14 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-/// The folder below folder that relative names, reached through real folders only: a link named
-/// like a sub-folder, "." and ".." are refused, so that a move never leaves the folder.
-UniqueFd OpenSubFolder(const std::string& folder, std::string_view relative)
+/// The folder below the open folder that relative names, reached through real folders only: a
+/// link named like a sub-folder, "." and ".." are refused, so that a move never leaves the
+/// folder. relative holds at least one name.
+UniqueFd OpenSubFolder(int folder, std::string_view relative)
 {
-    UniqueFd current(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    while (current.Valid() && !relative.empty()) {
+    UniqueFd current;
+    int at = folder;
+    while (at >= 0 && !relative.empty()) {
         const std::size_t separator = relative.find('/');
         const std::string component(relative.substr(0, separator));
         relative.remove_prefix(separator == std::string_view::npos ? relative.size() : separator + 1);
@@ -72,7 +74,8 @@ UniqueFd OpenSubFolder(const std::string& folder, std::string_view relative)
         if (component == "." || component == "..") {
             return UniqueFd();
         }
-        current = UniqueFd(::openat(current.Get(), component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        current = UniqueFd(::openat(at, component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        at = current.Get();
     }
     return current;
 }
@@ -110,8 +113,13 @@ bool MayRemove(FolderRelativeName located, struct stat& info)
 // faccessat), any write bit for root. A batch sets the times of thousands of files.
 bool MaySetGivenTimes(const struct stat& info)
 {
-    const bool owner = info.st_uid == ::geteuid();
-    return (owner || ::geteuid() == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return MaySetGivenTimes(info, ::geteuid());
+}
+
+bool MaySetGivenTimes(const struct stat& info, uid_t user)
+{
+    const bool owner = info.st_uid == user;
+    return (owner || user == 0) && (info.st_mode & (owner ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
@@ -204,8 +212,15 @@ bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
             return MoveWithin(source, HeldFolder::Locate(m_heldFolder, to));
         }
         // Into a sub-folder (sorting) only through real folders, so that a link named like one
-        // never takes the file out of the folder.
-        const UniqueFd subFolder = OpenSubFolder(std::string(folder), rest.substr(0, separator));
+        // never takes the file out of the folder. From the held folder when the file lies in it,
+        // which spares opening the whole path again for every file.
+        UniqueFd opened;
+        if (source.folder == AT_FDCWD) {
+            opened =
+                UniqueFd(::open(folder.empty() ? "." : std::string(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
+        const UniqueFd subFolder =
+            OpenSubFolder(source.folder == AT_FDCWD ? opened.Get() : source.folder, rest.substr(0, separator));
         const std::string name(rest.substr(separator + 1));
         return subFolder.Valid() && MoveWithin(source, {subFolder.Get(), name.c_str()});
     } catch (...) { // std::bad_alloc
@@ -267,7 +282,7 @@ bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& in
     if (!access && !modification) {
         return MayChange(file.folder, file.name, info.st_mode);
     }
-    if (!MaySetGivenTimes(info)) {
+    if (!MaySetGivenTimes(info, m_user)) {
         return false;
     }
     const timespec times[2] = {FileTimeOf(access), FileTimeOf(modification)};

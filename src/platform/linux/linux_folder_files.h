@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/folder_files.h"
 #include "platform/linux/freedesktop_trash.h"
@@ -43,6 +44,9 @@ bool MayRemove(FolderRelativeName located, struct stat& info);
 /// True when this user may set given times on a file of this status.
 bool MaySetGivenTimes(const struct stat& info);
 
+/// The same for the effective user given, so that a run over thousands of files asks for it once.
+bool MaySetGivenTimes(const struct stat& info, uid_t user);
+
 /// Folder listing, moves, deletion, quick rewrites and file times through POSIX calls.
 class LinuxFolderFiles final : public FolderFiles
 {
@@ -70,6 +74,8 @@ private:
     const HeldFolder* m_heldFolder = nullptr;
     /// Found anew for each run, when it holds its folder.
     FreedesktopTrash m_trash;
+    // The process never changes its user, and asking costs a system call.
+    const uid_t m_user = ::geteuid();
 };
 
 } // namespace velmora
