@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/background_sync.h"
 #include "batch/run_journal.h"
 
 namespace velmora {
@@ -65,6 +66,7 @@ private:
     std::uint64_t m_keptBytes = 0;
     std::uint64_t m_keptCount = 0;
     std::ofstream m_changes;
+    BackgroundSync m_sync;
     std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
     bool m_unsynced = false;
     bool m_recorded = false;
