@@ -77,7 +77,7 @@ void MainWindow::MainWindowCreated()
     if (!m_services.files.IsFolder(DataFolder()))
         m_services.files.EnsureFolder(DataFolder());
     // A save killed in an earlier run left its temporary file behind.
-    m_services.files.RemoveLeftoverTemporaries(DataFolder());
+    m_services.files.RemoveLeftoverTemporaries(DataFolder(), {});
 
     m_state.schedule.storedRunSeconds = ReadStoredRunSeconds(m_services.files, SettingsFile());
 

@@ -202,7 +202,8 @@ void RunBatch(const BatchInputs& inputs, BatchTools& tools)
     // Saves killed in an earlier run left their temporary files in the folder (the document's
     // folder when splitting).
     tools.files.RemoveLeftoverTemporaries(
-        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder);
+        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder,
+        [&tools] { tools.progress.PumpMessages(); });
     try {
         RunMode(inputs, stoppable);
     } catch (const RunStopped&) {

@@ -52,9 +52,10 @@ public:
     bool IsFolder(const std::filesystem::path& path) const override { return m_inner.IsFolder(path); }
     bool IsPlainFolder(const std::filesystem::path& path) const override { return m_inner.IsPlainFolder(path); }
     bool EnsureFolder(const std::filesystem::path& path) override;
-    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                   const std::function<void()>& betweenEntries) override
     {
-        m_inner.RemoveLeftoverTemporaries(folder);
+        m_inner.RemoveLeftoverTemporaries(folder, betweenEntries);
     }
 
 private:

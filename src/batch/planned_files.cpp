@@ -106,7 +106,7 @@ bool PlannedFileSystem::EnsureFolder(const std::filesystem::path& path)
     return IsFolder(path);
 }
 
-void PlannedFileSystem::RemoveLeftoverTemporaries(const std::filesystem::path&)
+void PlannedFileSystem::RemoveLeftoverTemporaries(const std::filesystem::path&, const std::function<void()>&)
 {
     // A plan touches nothing.
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,10 @@ public:
     virtual bool EnsureFolder(const std::filesystem::path& path) = 0;
 
     /// Removes the temporary files that killed saves of the program left directly in folder;
-    /// those of a save still under way in another running process stay.
-    virtual void RemoveLeftoverTemporaries(const std::filesystem::path& folder) = 0;
+    /// those of a save still under way in another running process stay. betweenEntries (when
+    /// given) runs after each entry looked at, so that a window stays answering over a large folder.
+    virtual void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                           const std::function<void()>& betweenEntries) = 0;
 };
 
 } // namespace velmora

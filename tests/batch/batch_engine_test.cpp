@@ -117,8 +117,9 @@ TEST_F(BatchEngineTest, RenamingNumbersTheMatchingFilesInListingOrder)
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(m_folder.Read("p" + std::to_string(k + 1) + ".txt"), order[k]);
     EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
-    // The window is given its events after each listed file and after each renamed one.
-    EXPECT_EQ(m_progress.pumps, 6);
+    // The window is given its events after each entry the clean-up of leftover temporary files
+    // looks at (the four files, "." and ".."), after each listed file and after each renamed one.
+    EXPECT_EQ(m_progress.pumps, 6 + 3 + 3);
 }
 
 // Saves killed in an earlier run left their temporary files in the folder; any run removes

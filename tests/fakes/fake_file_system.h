@@ -82,7 +82,10 @@ public:
         return true;
     }
 
-    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override { cleanedFolders.push_back(folder); }
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::function<void()>&) override
+    {
+        cleanedFolders.push_back(folder);
+    }
 
     /// The content of a file, or nothing; not counted as a read.
     std::optional<std::string> Content(const std::filesystem::path& file) const

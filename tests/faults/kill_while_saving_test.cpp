@@ -80,7 +80,7 @@ TEST(KillWhileSaving, TheMemoFileIsAlwaysOneWholeSave)
         ++(content == first ? seenFirst : seenSecond);
     }
     // The next start removes what the killed saves left.
-    LinuxFileSystem().RemoveLeftoverTemporaries(folder.Path());
+    LinuxFileSystem().RemoveLeftoverTemporaries(folder.Path(), {});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     // Both saves were caught, so the kills did land between and during saves.
     EXPECT_GT(seenFirst, 0);

@@ -331,11 +331,11 @@ TEST_F(LinuxFileSystemTest, LeftoverTemporariesOfEndedProcessesAreRemoved)
         PutFile(Root() / test.name, "x");
     fs::create_directory(Root() / ".velmora-tmp-folder");
 
-    m_files.RemoveLeftoverTemporaries(Root());
+    m_files.RemoveLeftoverTemporaries(Root(), {});
     for (const Case& test : cases)
         EXPECT_EQ(fs::exists(Root() / test.name), !test.removed) << test.name;
     EXPECT_TRUE(fs::is_directory(Root() / ".velmora-tmp-folder"));
-    m_files.RemoveLeftoverTemporaries(fs::path()); // never the working folder
+    m_files.RemoveLeftoverTemporaries(fs::path(), {}); // never the working folder
 }
 
 TEST_F(LinuxFileSystemTest, EmptyPathIsNeitherWrittenNorAFolder)

@@ -122,11 +122,11 @@ TEST_F(Win32ServicesTest, AReadOnlyFileIsNeverWrittenAndLeftoversAreRemoved)
     const fs::path killed = m_folder.Path() / L".velmora-tmp-4000000000-1";
     const fs::path running = m_folder.Path() / (L".velmora-tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-2");
     std::ofstream(killed, std::ios::binary) << "half";
-    files.RemoveLeftoverTemporaries(m_folder.Path());
+    files.RemoveLeftoverTemporaries(m_folder.Path(), {});
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_TRUE(fs::exists(file));
     std::ofstream(running, std::ios::binary) << "this process's own";
-    files.RemoveLeftoverTemporaries(m_folder.Path());
+    files.RemoveLeftoverTemporaries(m_folder.Path(), {});
     EXPECT_FALSE(fs::exists(running));
 }
 

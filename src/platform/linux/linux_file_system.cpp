@@ -69,9 +69,10 @@ bool LinuxFileSystem::EnsureFolder(const std::filesystem::path& path)
     }
 }
 
-void LinuxFileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+void LinuxFileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                                const std::function<void()>& betweenEntries)
 {
-    velmora::RemoveLeftoverTemporaries(folder);
+    velmora::RemoveLeftoverTemporaries(folder, betweenEntries);
 }
 
 } // namespace velmora

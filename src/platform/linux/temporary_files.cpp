@@ -96,7 +96,7 @@ UniqueFd CreateTemporary(const std::filesystem::path& folder, mode_t mode, std::
     return UniqueFd();
 }
 
-void RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::function<void()>& betweenEntries)
 {
     if (folder.empty()) {
         return; // never the working folder by accident
@@ -109,10 +109,12 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder)
     while (const dirent* entry = ::readdir(handle.get())) {
         const std::string_view name = entry->d_name;
         // Only plain files (or a link of that name, removed itself); never a folder.
-        if (!name.starts_with(kPrefix) || entry->d_type == DT_DIR || BelongsToARunningProcess(name)) {
-            continue;
+        if (name.starts_with(kPrefix) && entry->d_type != DT_DIR && !BelongsToARunningProcess(name)) {
+            ::unlinkat(folderFd, entry->d_name, 0);
         }
-        ::unlinkat(folderFd, entry->d_name, 0);
+        if (betweenEntries) {
+            betweenEntries();
+        }
     }
 }
 

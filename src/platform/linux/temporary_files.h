@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -15,7 +16,8 @@ namespace velmora {
 UniqueFd CreateTemporary(const std::filesystem::path& folder, mode_t mode, std::string& tempPath);
 
 /// Removes the temporary files that saves of processes no longer running left in folder (only
-/// the program's own names, only directly in it); those of a running process stay.
-void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+/// the program's own names, only directly in it); those of a running process stay. betweenEntries
+/// (when given) runs after each entry looked at.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::function<void()>& betweenEntries);
 
 } // namespace velmora

@@ -276,7 +276,8 @@ bool Win32FileSystem::EnsureFolder(const std::filesystem::path& path)
     }
 }
 
-void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder)
+void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                                const std::function<void()>& betweenEntries)
 {
     if (folder.empty())
         return;
@@ -290,6 +291,8 @@ void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& fol
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.starts_with(kTemporaryPrefix) &&
             !BelongsToARunningProcess(name))
             DeleteFileW((folder / found.cFileName).c_str());
+        if (betweenEntries)
+            betweenEntries();
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }

@@ -34,7 +34,8 @@ public:
     bool IsFolder(const std::filesystem::path& path) const override;
     bool IsPlainFolder(const std::filesystem::path& path) const override;
     bool EnsureFolder(const std::filesystem::path& path) override;
-    void RemoveLeftoverTemporaries(const std::filesystem::path& folder) override;
+    void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                   const std::function<void()>& betweenEntries) override;
 };
 
 } // namespace velmora
