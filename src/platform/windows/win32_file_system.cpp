@@ -11,6 +11,7 @@
 #include <system_error>
 #include <windows.h>
 
+#include "platform/windows/search_handle.h"
 #include "platform/windows/win32_handle.h"
 
 namespace velmora {
@@ -283,9 +284,12 @@ void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& fol
         return;
     const std::filesystem::path pattern = folder / (std::wstring(kTemporaryPrefix) + L'*');
     WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    // Closed also when betweenEntries throws.
+    SearchHandle search(FindFirstFileW(pattern.c_str(), &found));
+    if (search.get() == INVALID_HANDLE_VALUE) {
+        search.release(); // nothing to close
         return;
+    }
     do {
         const std::wstring_view name = found.cFileName;
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.starts_with(kTemporaryPrefix) &&
@@ -293,8 +297,7 @@ void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& fol
             DeleteFileW((folder / found.cFileName).c_str());
         if (betweenEntries)
             betweenEntries();
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
 }
 
 } // namespace velmora

@@ -9,18 +9,13 @@
 #include "platform/name_case.h"
 #include "platform/windows/case_rename.h"
 #include "platform/windows/recycle_bin.h"
+#include "platform/windows/search_handle.h"
 #include "platform/windows/win32_file_system.h"
 #include "platform/windows/win32_handle.h"
 
 namespace velmora {
 
 namespace {
-
-struct SearchCloser
-{
-    void operator()(HANDLE search) const { FindClose(search); }
-};
-using SearchHandle = std::unique_ptr<void, SearchCloser>;
 
 bool IsDotOrDotDot(const wchar_t* name)
 {
