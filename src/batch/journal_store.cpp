@@ -98,12 +98,12 @@ std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::
 RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
                          std::uint64_t keptBound)
     : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound),
-      m_changes(m_folder / kChangesFileName, std::ios::binary | std::ios::app), m_sync(m_folder / kChangesFileName)
+      m_changes(m_folder / kChangesFileName), m_sync(m_folder / kChangesFileName)
 {}
 
 RunRecorder::~RunRecorder()
 {
-    m_changes.close();
+    m_changes.Close();
     if (m_unsynced)
         m_sync.Request();
     m_sync.Finish();
@@ -125,11 +125,8 @@ void RunRecorder::Record(const JournalChange& change)
     // Handed to the system at once, a change survives the run being killed; synced now and then
     // rather than once a change, and on a thread of its own, the journal costs a run over many
     // files little time and never holds up the window for the disk.
-    const std::string line = JournalLine(change);
-    m_changes.clear(); // a failed write (a full disk) does not end the recording of later changes
-    m_changes.write(line.data(), static_cast<std::streamsize>(line.size()));
-    m_changes.flush();
-    m_unsynced = m_unsynced || m_changes.good();
+    // A failed write (a full disk) does not end the recording of later changes.
+    m_unsynced = m_changes.Append(JournalLine(change)) || m_unsynced;
     m_recorded = true;
     const auto now = std::chrono::steady_clock::now();
     if (m_unsynced && now - m_lastSync >= kSyncInterval) {

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "batch/background_sync.h"
 #include "batch/run_journal.h"
+#include "platform/appended_file.h"
 
 namespace velmora {
 
@@ -65,7 +65,7 @@ private:
     std::uint64_t m_keptBound;
     std::uint64_t m_keptBytes = 0;
     std::uint64_t m_keptCount = 0;
-    std::ofstream m_changes;
+    AppendedFile m_changes;
     BackgroundSync m_sync;
     std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
     bool m_unsynced = false;

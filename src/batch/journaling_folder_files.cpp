@@ -8,14 +8,20 @@ namespace velmora {
 
 namespace {
 
-// What undo needs of a file before a change: its stamp. A plan only tells a rewrite from a new
-// file, as the plan itself sees the folder, and reads no stamp.
+// What undo needs of a file before a change: its stamp, as stampOf reads it. A plan only tells a
+// rewrite from a new file, as the plan itself sees the folder, and reads no stamp.
+template <typename StampReader>
 std::optional<FileStamp> StateBefore(const std::filesystem::path& file, const FileSystem& files,
-                                     const JournalSink& journal)
+                                     const JournalSink& journal, StampReader stampOf)
 {
     if (journal.KeepsForUndo())
-        return StampOfFile(file);
+        return stampOf(file);
     return files.Exists(file) ? std::optional<FileStamp>(FileStamp{}) : std::nullopt;
+}
+
+std::int64_t TimeLeft(const std::optional<LocalTime>& set, std::int64_t before, std::int64_t probed)
+{
+    return set ? probed : before;
 }
 
 std::optional<FileStamp> StampAfter(const std::filesystem::path& file, const JournalSink& journal)
@@ -121,11 +127,16 @@ bool JournalingFolderFiles::ListEntries(const std::filesystem::path& folder,
     return m_inner.ListEntries(folder, visit);
 }
 
+std::optional<FileStamp> JournalingFolderFiles::StampForUndo(const std::filesystem::path& file) const
+{
+    return m_journal.KeepsForUndo() ? m_inner.StampOf(file) : std::nullopt;
+}
+
 bool JournalingFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (!m_inner.MoveFile(from, to))
         return false;
-    m_journal.Record({ChangeKind::Renamed, from.native(), to.native(), std::nullopt, StampAfter(to, m_journal)});
+    m_journal.Record({ChangeKind::Renamed, from.native(), to.native(), std::nullopt, StampForUndo(to)});
     return true;
 }
 
@@ -138,12 +149,14 @@ bool JournalingFolderFiles::DeleteFile(const std::filesystem::path& file)
     return true;
 }
 
+// A move into the trash leaves the file as it was: its stamp is read where the file is, in the
+// folder held for the run, rather than along the trash's whole path.
 std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const std::filesystem::path& file)
 {
+    const std::optional<FileStamp> stamp = StampForUndo(file);
     std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
     if (inTrash)
-        m_journal.Record(
-            {ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, StampAfter(*inTrash, m_journal)});
+        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, stamp});
     return inTrash;
 }
 
@@ -157,7 +170,9 @@ std::optional<std::string_view> JournalingFolderFiles::ReadFileInto(const std::f
 
 bool JournalingFolderFiles::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    Rewrite rewrite(file, StateBefore(file, m_files, m_journal), m_journal);
+    Rewrite rewrite(file,
+                    StateBefore(file, m_files, m_journal, [this](const auto& path) { return m_inner.StampOf(path); }),
+                    m_journal);
     if (!rewrite.Keeping())
         return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
     const std::unique_ptr<FileReplacement> replacement = rewrite.Start(m_inner);
@@ -167,29 +182,57 @@ bool JournalingFolderFiles::WriteFile(const std::filesystem::path& file, std::st
 
 std::unique_ptr<FileReplacement> JournalingFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
 {
-    auto replacement =
-        std::make_unique<JournalingReplacement>(m_inner, file, StateBefore(file, m_files, m_journal), m_journal);
+    auto replacement = std::make_unique<JournalingReplacement>(
+        m_inner, file,
+        StateBefore(file, m_files, m_journal, [this](const auto& path) { return m_inner.StampOf(path); }), m_journal);
     if (!replacement->Started())
         return nullptr;
     return replacement;
 }
 
-bool JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                                         const std::optional<LocalTime>& access,
-                                         const std::optional<LocalTime>& modification)
+std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file,
+                                                             const std::optional<LocalTime>& creation,
+                                                             const std::optional<LocalTime>& access,
+                                                             const std::optional<LocalTime>& modification)
 {
-    const std::optional<FileStamp> before = m_journal.KeepsForUndo() ? StampOfFile(file) : std::nullopt;
-    if (!m_inner.SetFileTimes(file, creation, access, modification))
-        return false;
-    m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before, StampAfter(file, m_journal)});
-    return true;
+    const std::optional<FileStamp> before = m_inner.SetFileTimes(file, creation, access, modification);
+    if (!before)
+        return std::nullopt;
+    if (m_journal.KeepsForUndo())
+        m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before,
+                          StampAfterTimes(file, *before, access, modification)});
+    else
+        m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), std::nullopt, std::nullopt});
+    return before;
+}
+
+// The same times set on files of one volume leave the same times on each (the volume rounds or
+// bounds them alike): the stamp after the change is read once a volume and worked out for the
+// rest.
+std::optional<FileStamp> JournalingFolderFiles::StampAfterTimes(const std::filesystem::path& file,
+                                                                const FileStamp& before,
+                                                                const std::optional<LocalTime>& access,
+                                                                const std::optional<LocalTime>& modification)
+{
+    const bool probed = m_timesLeft && m_timesLeft->volume == before.volume && m_timesLeft->access == access &&
+                        m_timesLeft->modification == modification;
+    if (!probed) {
+        const std::optional<FileStamp> after = m_inner.StampOf(file);
+        if (after && after->volume == before.volume && after->identity == before.identity)
+            m_timesLeft = TimesLeft{before.volume, access, modification, after->accessed, after->modified};
+        return after;
+    }
+    FileStamp after = before;
+    after.accessed = TimeLeft(access, before.accessed, m_timesLeft->accessed);
+    after.modified = TimeLeft(modification, before.modified, m_timesLeft->modified);
+    return after;
 }
 
 // The batch writes through its folder files; a write through here is recorded, but its previous
 // content is not kept.
 bool JournalingFileSystem::WriteFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    Rewrite rewrite(file, StateBefore(file, m_inner, m_journal), m_journal, Rewrite::Writer::KeepsNothing);
+    Rewrite rewrite(file, StateBefore(file, m_inner, m_journal, StampOfFile), m_journal, Rewrite::Writer::KeepsNothing);
     return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
 }
 

@@ -26,13 +26,33 @@ public:
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
-    bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                      const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
+    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+                                          const std::optional<LocalTime>& access,
+                                          const std::optional<LocalTime>& modification) override;
 
 private:
+    /// The times a volume left on the first file given them in this run.
+    struct TimesLeft
+    {
+        std::uint64_t volume = 0;
+        std::optional<LocalTime> access;
+        std::optional<LocalTime> modification;
+        std::int64_t accessed = 0;
+        std::int64_t modified = 0;
+    };
+
+    /// The stamp undo checks the file against; nothing in a plan.
+    std::optional<FileStamp> StampForUndo(const std::filesystem::path& file) const;
+
+    /// The stamp of a file just given the times; before is its stamp before the change.
+    std::optional<FileStamp> StampAfterTimes(const std::filesystem::path& file, const FileStamp& before,
+                                             const std::optional<LocalTime>& access,
+                                             const std::optional<LocalTime>& modification);
+
     FolderFiles& m_inner;
     const FileSystem& m_files;
     JournalSink& m_journal;
+    std::optional<TimesLeft> m_timesLeft;
 };
 
 /// Does what the file system it stands for does, and reports each folder a run makes to its

@@ -200,13 +200,15 @@ std::unique_ptr<FileReplacement> PlannedFolderFiles::ReplaceInPieces(const std::
     return std::make_unique<PlannedReplacement>(file, m_overlay);
 }
 
-bool PlannedFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>&,
-                                      const std::optional<LocalTime>&, const std::optional<LocalTime>&)
+// A plan reads no stamps: a file whose times would be set is told by an empty one.
+std::optional<FileStamp> PlannedFolderFiles::SetFileTimes(const std::filesystem::path& file,
+                                                          const std::optional<LocalTime>&,
+                                                          const std::optional<LocalTime>&,
+                                                          const std::optional<LocalTime>&)
 {
     const PlanOverlay::Entry* planned = m_overlay.Find(file);
-    if (planned != nullptr)
-        return planned->present && !planned->folder;
-    return BatchWouldSetTimes(file);
+    const bool wouldSet = planned != nullptr ? planned->present && !planned->folder : BatchWouldSetTimes(file);
+    return wouldSet ? std::optional(FileStamp{}) : std::nullopt;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {
@@ -15,17 +16,28 @@ constexpr char kFieldEnd = '\t';
 constexpr std::string_view kNoStamp = "-";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+constexpr std::string_view kEscaped = "%\t\n\r";
+
+void AppendEscapedBytes(std::string& line, std::string_view bytes)
+{
+    for (std::size_t plain = bytes.find_first_of(kEscaped); plain != std::string_view::npos;
+         plain = bytes.find_first_of(kEscaped)) {
+        const auto c = static_cast<unsigned char>(bytes[plain]);
+        line.append(bytes.substr(0, plain)).append(1, '%').append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 0xF]);
+        bytes.remove_prefix(plain + 1);
+    }
+    line.append(bytes);
+}
+
 // Paths are kept as the bytes of their UTF-8 form (the native bytes on Linux, whatever they are);
 // only the characters that end a field or a line, and the escape itself, are escaped.
 void AppendEscaped(std::string& line, const NativePath& path)
 {
-    const std::u8string bytes = std::filesystem::path(path).u8string();
-    for (const char8_t unit : bytes) {
-        const auto c = static_cast<unsigned char>(unit);
-        if (c == '%' || c == '\t' || c == '\n' || c == '\r')
-            line.append(1, '%').append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 0xF]);
-        else
-            line.push_back(static_cast<char>(c));
+    if constexpr (std::is_same_v<NativePath::value_type, char>) {
+        AppendEscapedBytes(line, path);
+    } else {
+        const std::u8string bytes = std::filesystem::path(path).u8string();
+        AppendEscapedBytes(line, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 }
 
@@ -47,15 +59,29 @@ std::optional<NativePath> Unescaped(std::string_view field)
     return std::filesystem::path(bytes).native();
 }
 
+template <typename Number>
+void AppendNumber(std::string& line, Number number)
+{
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    line.append(digits.data(), end);
+}
+
 void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
 {
     if (!stamp) {
         line.append(kNoStamp);
         return;
     }
-    line.append(std::to_string(stamp->size)).append(1, ',').append(std::to_string(stamp->modified));
-    line.append(1, ',').append(std::to_string(stamp->accessed)).append(1, ',').append(std::to_string(stamp->volume));
-    line.append(1, ',').append(std::to_string(stamp->identity));
+    AppendNumber(line, stamp->size);
+    for (const std::int64_t time : {stamp->modified, stamp->accessed}) {
+        line.push_back(',');
+        AppendNumber(line, time);
+    }
+    for (const std::uint64_t number : {stamp->volume, stamp->identity}) {
+        line.push_back(',');
+        AppendNumber(line, number);
+    }
 }
 
 template <typename Number>
@@ -98,7 +124,9 @@ std::vector<std::string_view> Fields(std::string_view line)
 
 std::string JournalLine(const JournalChange& change)
 {
-    std::string line(kKindWords[static_cast<std::size_t>(change.kind)]);
+    std::string line;
+    line.reserve(2 * (change.path.size() + change.other.size()) + 128);
+    line.append(kKindWords[static_cast<std::size_t>(change.kind)]);
     line.push_back(kFieldEnd);
     AppendEscaped(line, change.path);
     line.push_back(kFieldEnd);

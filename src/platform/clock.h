@@ -11,6 +11,8 @@ struct LocalTime
     int hour = 0;
     int minute = 0;
     int second = 0;
+
+    bool operator==(const LocalTime&) const = default;
 };
 
 /// The source of "now" for everything that happens at a chosen second.

@@ -58,4 +58,9 @@ std::unique_ptr<FileReplacement> FolderFiles::ReplaceKeeping(const std::filesyst
     }
 }
 
+std::optional<FileStamp> FolderFiles::StampOf(const std::filesystem::path& file) const
+{
+    return StampOfFile(file);
+}
+
 } // namespace velmora

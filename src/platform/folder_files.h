@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_replacement.h"
+#include "platform/file_stamp.h"
 
 namespace velmora {
 
@@ -87,12 +88,19 @@ public:
     virtual std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
                                                             const std::filesystem::path& keptName);
 
+    /// The stamp of a file, as StampOfFile reads it (a link is followed); nothing when there is no
+    /// such file. This default reads it by the whole path.
+    virtual std::optional<FileStamp> StampOf(const std::filesystem::path& file) const;
+
     /// Sets the creation, last-access and last-modification times of a file from local times; a
     /// time that is absent is left as it is, and so is the creation time where the system keeps
     /// none that can be set. A file the user may not write keeps its times, and a link is followed
-    /// only to a file inside the folder the path names it in, as for WriteFile.
-    virtual bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                              const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) = 0;
+    /// only to a file inside the folder the path names it in, as for WriteFile. The file's stamp as
+    /// it was before (as StampOf reads it), or nothing when its times stay (refused or failed).
+    virtual std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file,
+                                                  const std::optional<LocalTime>& creation,
+                                                  const std::optional<LocalTime>& access,
+                                                  const std::optional<LocalTime>& modification) = 0;
 };
 
 } // namespace velmora

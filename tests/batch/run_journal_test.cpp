@@ -236,6 +236,28 @@ TEST_F(JournaledRunTest, RecordsPreviousTimesAndDeletions)
     EXPECT_EQ(deleted[0].other, (trash.Files() / "a.txt").native());
 }
 
+// The stamp after new times is read from the first file of a volume and worked out for the rest:
+// undo checks each file against it, so it must be what each file shows.
+TEST_F(JournaledRunTest, TheStampAfterNewTimesIsWhatEachFileShows)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        folder.Put(name, name);
+    folder.SetStamps("b.txt", 1'000'000'000, 1'100'000'000);
+    struct Times
+    {
+        const char* modification;
+        const char* access;
+    };
+    for (const Times times : {Times{"2020-01-02 03:04:05", ""}, Times{"", "2019-01-01 00:00:00"},
+                              Times{"2021-05-06 07:08:09", "2018-01-01 00:00:01"}}) {
+        SCOPED_TRACE(std::string(times.modification) + " / " + times.access);
+        const std::vector<JournalChange> timed = Run(BatchMode::FileTimes, "", times.modification, times.access);
+        ASSERT_EQ(timed.size(), 3u);
+        for (const JournalChange& change : timed)
+            EXPECT_EQ(change.after, StampOfFile(change.path)) << change.path;
+    }
+}
+
 TEST_F(JournaledRunTest, DeletedFilesGoToTheTrashWithWhatRestoresThem)
 {
     const std::string awkward = "50% \xff.txt";

@@ -54,8 +54,9 @@ public:
     {
         return m_real.ReplaceInPieces(file);
     }
-    bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                      const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override
+    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+                                          const std::optional<LocalTime>& access,
+                                          const std::optional<LocalTime>& modification) override
     {
         return m_real.SetFileTimes(file, creation, access, modification);
     }

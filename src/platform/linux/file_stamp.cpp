@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/linux/fd_io.h"
+#include "platform/linux/status_stamp.h"
 #include "platform/linux/unique_fd.h"
 
 namespace velmora {
@@ -17,14 +18,19 @@ std::int64_t Nanoseconds(const timespec& time)
 
 } // namespace
 
+FileStamp StampOfStatus(const struct stat& info)
+{
+    return FileStamp{static_cast<std::uint64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_atim),
+                     static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::optional<FileStamp> StampOfFile(const std::filesystem::path& path)
 {
     struct stat info
     {};
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileStamp{static_cast<std::uint64_t>(info.st_size), Nanoseconds(info.st_mtim), Nanoseconds(info.st_atim),
-                     static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return StampOfStatus(info);
 }
 
 bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, AppendReach reach)

@@ -114,40 +114,48 @@ std::string PercentEncoded(const std::string& path)
     return encoded;
 }
 
-std::string InfoText(const std::filesystem::path& file, const TrashFolder& trash)
+// The file's path as its info file gives it: absolute for the home trash, relative to the volume's
+// top for a volume's own.
+std::filesystem::path OriginalPath(const std::filesystem::path& file, const TrashFolder& trash)
 {
     std::error_code error;
     std::filesystem::path original = std::filesystem::absolute(file, error).lexically_normal();
-    if (!trash.top.empty())
-        original = original.lexically_relative(trash.top);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    char date[32] = {};
-    ::localtime_r(&now, &local);
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
-    return "[Trash Info]\nPath=" + PercentEncoded(original.native()) + "\nDeletionDate=" + date + "\n";
+    return trash.top.empty() ? original : original.lexically_relative(trash.top);
+}
+
+std::string EncodedFolderOf(const std::filesystem::path& original)
+{
+    std::string folder = PercentEncoded(original.parent_path().native());
+    if (!folder.empty() && folder.back() != '/')
+        folder.push_back('/');
+    return folder;
+}
+
+UniqueFd OpenTrashPart(const std::filesystem::path& folder)
+{
+    return UniqueFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // The info file is made first, with a name no other info file has: it reserves the name. The
 // file then goes in under that name, never over a file already there (one left without its info
 // file); a name taken that way is given up for the next.
-std::optional<std::filesystem::path> MoveIntoTrash(FolderRelativeName located, const TrashFolder& trash,
-                                                   const std::string& name, const std::string& info)
+std::optional<std::filesystem::path> MoveIntoTrash(FolderRelativeName located, int filesFolder, int infoFolder,
+                                                   const std::filesystem::path& trash, const std::string& name,
+                                                   const std::string& info)
 {
     for (int attempt = 1; attempt <= kMostNameTries; ++attempt) {
         const std::string candidate = attempt == 1 ? name : name + "." + std::to_string(attempt);
-        const std::filesystem::path infoFile = trash.path / "info" / (candidate + ".trashinfo");
-        UniqueFd fd(::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+        const std::string infoName = candidate + ".trashinfo";
+        UniqueFd fd(::openat(infoFolder, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!fd.Valid()) {
             if (errno == EEXIST)
                 continue;
             return std::nullopt;
         }
-        const std::filesystem::path inTrash = trash.path / "files" / candidate;
-        if (WriteAll(fd.Get(), info) && fd.Close() && MoveWithin(located, {AT_FDCWD, inTrash.c_str()}))
-            return inTrash;
+        if (WriteAll(fd.Get(), info) && fd.Close() && MoveWithin(located, {filesFolder, candidate.c_str()}))
+            return trash / "files" / candidate;
         const bool nameTaken = errno == EEXIST;
-        ::unlink(infoFile.c_str());
+        ::unlinkat(infoFolder, infoName.c_str(), 0);
         if (!nameTaken)
             return std::nullopt;
     }
@@ -156,15 +164,36 @@ std::optional<std::filesystem::path> MoveIntoTrash(FolderRelativeName located, c
 
 } // namespace
 
+const std::string& FreedesktopTrash::DeletionDate()
+{
+    const std::time_t now = std::time(nullptr);
+    if (now != m_dateSecond) {
+        std::tm local{};
+        char date[32] = {};
+        ::localtime_r(&now, &local);
+        std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+        m_date = date;
+        m_dateSecond = now;
+    }
+    return m_date;
+}
+
 std::optional<std::filesystem::path> FreedesktopTrash::MoveIn(FolderRelativeName located,
                                                               const std::filesystem::path& file, dev_t device)
 {
     try {
-        const std::filesystem::path folder = file.parent_path();
-        const bool remembered = m_found && m_found->device == device && m_found->folder == folder;
-        if (remembered) {
-            if (std::optional<std::filesystem::path> inTrash =
-                    MoveIntoTrash(located, m_found->trash, file.filename().native(), InfoText(file, m_found->trash)))
+        const std::string_view whole = file.native();
+        const std::size_t separator = whole.rfind('/');
+        const std::string_view folder =
+            separator == std::string_view::npos ? std::string_view() : whole.substr(0, separator);
+        const std::string name(separator == std::string_view::npos ? whole : whole.substr(separator + 1));
+        const auto moveIn = [&](const Found& found) {
+            const std::string info = "[Trash Info]\nPath=" + found.encodedFolder + PercentEncoded(name) +
+                                     "\nDeletionDate=" + DeletionDate() + "\n";
+            return MoveIntoTrash(located, found.files.Get(), found.info.Get(), found.trash.path, name, info);
+        };
+        if (m_found && m_found->device == device && m_found->folder == folder) {
+            if (std::optional<std::filesystem::path> inTrash = moveIn(*m_found))
                 return inTrash;
         }
         // Not looked for yet, or gone since (emptied by hand, say): looked for again.
@@ -172,8 +201,14 @@ std::optional<std::filesystem::path> FreedesktopTrash::MoveIn(FolderRelativeName
         std::optional<TrashFolder> trash = TrashFor(file, device);
         if (!trash)
             return std::nullopt;
-        m_found = Found{device, folder, std::move(*trash)};
-        return MoveIntoTrash(located, m_found->trash, file.filename().native(), InfoText(file, m_found->trash));
+        UniqueFd files = OpenTrashPart(trash->path / "files");
+        UniqueFd info = OpenTrashPart(trash->path / "info");
+        if (!files.Valid() || !info.Valid())
+            return std::nullopt;
+        std::string encodedFolder = EncodedFolderOf(OriginalPath(file, *trash));
+        m_found = Found{device,           std::string(folder), std::move(*trash),
+                        std::move(files), std::move(info),     std::move(encodedFolder)};
+        return moveIn(*m_found);
     } catch (...) {
         return std::nullopt;
     }

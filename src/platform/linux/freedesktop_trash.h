@@ -1,10 +1,13 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 #include "platform/linux/held_folder.h"
+#include "platform/linux/unique_fd.h"
 
 namespace velmora {
 
@@ -29,13 +32,24 @@ public:
                                                 dev_t device);
 
 private:
+    /// The trash of one folder's files, held open, with what every info file of them repeats.
     struct Found
     {
         dev_t device;
-        std::filesystem::path folder;
+        std::string folder;
         TrashFolder trash;
+        UniqueFd files;
+        UniqueFd info;
+        /// The folder as the info files give it, encoded, ending in a separator where it has one.
+        std::string encodedFolder;
     };
+
+    /// The deletion date of the info files, made again only when the second changes.
+    const std::string& DeletionDate();
+
     std::optional<Found> m_found;
+    std::time_t m_dateSecond = -1;
+    std::string m_date;
 };
 
 } // namespace velmora

@@ -12,6 +12,7 @@
 #include "platform/linux/linux_file_replacement.h"
 #include "platform/linux/linux_file_system.h"
 #include "platform/linux/posix_calls.h"
+#include "platform/linux/status_stamp.h"
 #include "platform/linux/write_target.h"
 
 namespace velmora {
@@ -275,6 +276,17 @@ std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceKeeping(const std::fil
     return StartFileReplacement(file, LinkRule::StayInFolder, false, keptName);
 }
 
+// Names a file of the held folder by its own name, sparing the walk along the whole path.
+std::optional<FileStamp> LinuxFolderFiles::StampOf(const std::filesystem::path& file) const
+{
+    const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
+    struct stat info
+    {};
+    if (::fstatat(located.folder, located.name, &info, 0) != 0)
+        return std::nullopt;
+    return StampOfStatus(info);
+}
+
 bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& info,
                                   const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification)
 {
@@ -289,9 +301,10 @@ bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& in
     return ::utimensat(file.folder, file.name, times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& /*creation*/,
-                                    const std::optional<LocalTime>& access,
-                                    const std::optional<LocalTime>& modification)
+std::optional<FileStamp> LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file,
+                                                        const std::optional<LocalTime>& /*creation*/,
+                                                        const std::optional<LocalTime>& access,
+                                                        const std::optional<LocalTime>& modification)
 {
     // Linux keeps no settable creation time.
     try {
@@ -299,16 +312,19 @@ bool LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file, const std
         struct stat info
         {};
         if (::fstatat(located.folder, located.name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            return false;
+            return std::nullopt;
         }
         if (!S_ISLNK(info.st_mode)) {
-            return SetTimesAt(located, info, access, modification);
+            return SetTimesAt(located, info, access, modification) ? std::optional(StampOfStatus(info)) : std::nullopt;
         }
         const std::optional<WriteTarget> target = ResolveWriteTarget(file, LinkRule::StayInFolder);
-        return target && target->found &&
-               SetTimesAt({AT_FDCWD, target->path.c_str()}, *target->found, access, modification);
+        if (!target || !target->found ||
+            !SetTimesAt({AT_FDCWD, target->path.c_str()}, *target->found, access, modification)) {
+            return std::nullopt;
+        }
+        return StampOfStatus(*target->found);
     } catch (...) { // std::bad_alloc
-        return false;
+        return std::nullopt;
     }
 }
 

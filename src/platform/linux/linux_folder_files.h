@@ -62,8 +62,10 @@ public:
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
     std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
                                                     const std::filesystem::path& keptName) override;
-    bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                      const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
+    std::optional<FileStamp> StampOf(const std::filesystem::path& file) const override;
+    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+                                          const std::optional<LocalTime>& access,
+                                          const std::optional<LocalTime>& modification) override;
 
 private:
     timespec FileTimeOf(const std::optional<LocalTime>& time);

@@ -1,8 +1,8 @@
 #include "platform/file_stamp.h"
 
-#include <algorithm>
 #include <windows.h>
 
+#include "platform/windows/handle_io.h"
 #include "platform/windows/win32_handle.h"
 
 namespace velmora {
@@ -35,13 +35,8 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, App
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid())
         return false;
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        if (WriteFile(handle.Get(), bytes.data(), piece, &written, nullptr) == FALSE || written == 0)
-            return false;
-        bytes.remove_prefix(written);
-    }
+    if (!WriteWhole(handle.Get(), bytes))
+        return false;
     return (reach == AppendReach::Written || FlushFileBuffers(handle.Get()) != FALSE) && handle.Close();
 }
 

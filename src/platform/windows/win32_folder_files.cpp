@@ -134,9 +134,10 @@ std::unique_ptr<FileReplacement> Win32FolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, false, false);
 }
 
-bool Win32FolderFiles::SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                                    const std::optional<LocalTime>& access,
-                                    const std::optional<LocalTime>& modification)
+std::optional<FileStamp> Win32FolderFiles::SetFileTimes(const std::filesystem::path& file,
+                                                        const std::optional<LocalTime>& creation,
+                                                        const std::optional<LocalTime>& access,
+                                                        const std::optional<LocalTime>& modification)
 {
     bool valid = true;
     const FILETIME creationTime = FileTimeOf(creation, valid);
@@ -146,12 +147,13 @@ bool Win32FolderFiles::SetFileTimes(const std::filesystem::path& file, const std
     // asked too, as a system that lets the administrator open it anyway (Wine) would not keep it.
     const DWORD attributes = GetFileAttributesW(file.c_str());
     if (!valid || IsLink(file) || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        return false;
+        return std::nullopt;
+    const std::optional<FileStamp> before = StampOfFile(file);
     Win32Handle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.Valid())
-        return false;
-    return SetFileTime(handle.Get(), &creationTime, &accessTime, &modificationTime) != FALSE;
+    if (!before || !handle.Valid() || SetFileTime(handle.Get(), &creationTime, &accessTime, &modificationTime) == FALSE)
+        return std::nullopt;
+    return before;
 }
 
 } // namespace velmora

@@ -17,8 +17,9 @@ public:
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
-    bool SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
-                      const std::optional<LocalTime>& access, const std::optional<LocalTime>& modification) override;
+    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+                                          const std::optional<LocalTime>& access,
+                                          const std::optional<LocalTime>& modification) override;
 };
 
 } // namespace velmora
