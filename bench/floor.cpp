@@ -8,6 +8,8 @@
 //                                                              info file and rename it into the trash
 //   velmora_bench_floor sort <folder>                          list, then mkdir + rename
 //   velmora_bench_floor times <folder>                         list, then utimensat
+//   velmora_bench_floor undoable-times <folder>                list, then for each file read its
+//                                                              times (what an undo needs) and utimensat
 //   velmora_bench_floor spread <file> <count>                  read, then write the same bytes
 //                                                              into <count> new files <file>.1 ...
 
@@ -104,10 +106,15 @@ int RunOverFolder(const std::string& operation, int argc, char** argv)
             failed += ::mkdirat(fd, subFolder.c_str(), 0777) != 0 && errno != EEXIST;
             failed += !RenameNoReplace(fd, name, subFolder + "/" + name);
         }
-    } else if (operation == "times" && argc == 3) {
+    } else if ((operation == "times" || operation == "undoable-times") && argc == 3) {
+        const bool undoable = operation == "undoable-times";
         const timespec times[2] = {{1258269315, 0}, {1258269315, 0}};
-        for (const std::string& name : names)
+        for (const std::string& name : names) {
+            struct stat before
+            {};
+            failed += undoable && ::fstatat(fd, name.c_str(), &before, 0) != 0;
             failed += ::utimensat(fd, name.c_str(), times, 0) != 0;
+        }
     } else {
         return 2;
     }

@@ -86,8 +86,11 @@ def name_modes(bench, count):
         # Every side sets the same times again, so the files are made once.
         named()()
         touch = ["find", folder, "-type", "f", "-exec", "touch", "-d", SAMPLE_TIME, "{}", "+"]
-        measure(f"file times {files}", TIMES, (SAMPLE_TIME, SAMPLE_TIME, SAMPLE_TIME), "times", (),
-                tools=(("touch", lambda: (bench.tool(touch), 0)),), check=False)
+        # Undo needs each file's times from before the change: the floor reads them too. Setting
+        # them alone stays beside it without a target.
+        measure(f"file times {files}", TIMES, (SAMPLE_TIME, SAMPLE_TIME, SAMPLE_TIME), "undoable-times", (),
+                tools=(("utimensat floor", floor("times")), ("touch", lambda: (bench.tool(touch), 0))), check=False,
+                floor_name="floor reading the old times")
 
     # Last, so that the run deletes the files it made only here: on a disk that discards the freed
     # blocks at once, deleting 20,000 files takes seconds.
