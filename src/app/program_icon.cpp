@@ -32,11 +32,15 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
 
+    // The largest drawn size is left out: a window system copies every listed size into the
+    // window's icon property when the window is mapped (on X about 0.9 MB for a moment for the
+    // 256-pixel one), while desktops take large icons from the installed icon theme through the
+    // desktop file name. A request for more than 48 pixels is still drawn from it.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (int side : kDrawnSizes)
-            sizes.append(QSize(side, side));
+        for (std::size_t index = 0; index < kLargest; ++index)
+            sizes.append(QSize(kDrawnSizes[index], kDrawnSizes[index]));
         return sizes;
     }
 
@@ -59,8 +63,8 @@ private:
 
     QPixmap Drawn(std::size_t index)
     {
-        // The largest is asked for about once, when a window tells the window system its icon:
-        // kept, it would hold 256 KB for the life of the program.
+        // The largest is asked for seldom, by name of its size only: kept, it would hold 256 KB
+        // for the life of the program.
         if (index == kLargest)
             return Read(index);
         QPixmap& drawn = m_drawn[index];

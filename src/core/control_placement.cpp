@@ -3,12 +3,15 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "core/caption_header.h"
+
 namespace velmora {
 
 QTreeWidget* PlaceReportList(QWidget* parent, const QString& layoutName, const QRect& geometry,
                              std::initializer_list<ReportColumn> columns)
 {
     auto* list = PlaceControl<QTreeWidget>(parent, layoutName, geometry);
+    list->setHeader(new CaptionHeader(list));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
