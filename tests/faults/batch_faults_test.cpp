@@ -141,9 +141,10 @@ TEST_F(BatchFaultsTest, AMergeThatFailsPartWayKeepsTheOldSummaryWhole)
     }
 }
 
-// The texts are copied inside the kernel where it can, in pieces; where it refuses, the bytes
-// already read are written instead. Either way each source gives its bytes up to its first zero
-// byte, wherever that falls among the pieces.
+// A text that one read gives whole is written from the buffer; a larger one is copied inside the
+// kernel where it can, in pieces, and where it refuses, the bytes already read are written
+// instead. Either way each source gives its bytes up to its first zero byte, wherever that falls
+// among the pieces.
 TEST_F(BatchFaultsTest, MergingGivesEachTextWholeWhetherTheKernelCopiesOrNot)
 {
     const auto zeroAt = [](std::size_t at, std::size_t size) {

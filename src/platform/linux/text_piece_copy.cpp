@@ -58,14 +58,18 @@ TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& b
             return {TextCopy::Copied, offset};
         }
         const auto* zero = static_cast<const char*>(std::memchr(buffer.data(), '\0', static_cast<std::size_t>(got)));
-        const std::size_t length =
-            zero != nullptr ? static_cast<std::size_t>(zero - buffer.data()) : static_cast<std::size_t>(got);
-        if (!CopyPiece(from, offset, to, std::string_view(buffer.data(), length))) {
-            return {TextCopy::WriteFailed, offset};
-        }
+        const std::string_view piece(buffer.data(), zero != nullptr ? static_cast<std::size_t>(zero - buffer.data())
+                                                                    : static_cast<std::size_t>(got));
         // A regular file gives less than asked only at its end: no further read to find it.
         const bool atEnd = zero != nullptr || (static_cast<std::size_t>(got) < buffer.size() && offset + got == size);
-        offset += static_cast<off_t>(length);
+        // A text read whole at once is written from buffer, where it is still in the processor's
+        // cache: a copy inside the kernel reads it again and sets up a pipe each call, which made
+        // a merge of 100 KB files take a fifth longer.
+        const bool written = offset == 0 && atEnd ? WriteAll(to, piece) : CopyPiece(from, offset, to, piece);
+        if (!written) {
+            return {TextCopy::WriteFailed, offset};
+        }
+        offset += static_cast<off_t>(piece.size());
         if (atEnd) {
             return {TextCopy::Copied, offset};
         }

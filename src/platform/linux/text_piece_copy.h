@@ -22,8 +22,9 @@ struct TextCopyResult
 
 /// Copies the text of the file open at from, read from its start: its bytes up to the first zero
 /// byte, or all of them when it holds none, to the offset of to. The text is found by reading the
-/// file in pieces into buffer; each piece is then copied inside the kernel where it can be
-/// (copy_file_range), and written from buffer where the kernel or file system refuses. size is
+/// file in pieces into buffer. A text that one piece holds whole is written from buffer; the
+/// pieces of a larger one are copied inside the kernel where it can (copy_file_range), and
+/// written from buffer where the kernel or file system refuses. size is
 /// the size the file was found to have: a read that comes back short there is its end. A file
 /// that changes meanwhile gives the text as it was read. On a failure part of the text may be
 /// written already.
