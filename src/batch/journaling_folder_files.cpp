@@ -149,14 +149,11 @@ bool JournalingFolderFiles::DeleteFile(const std::filesystem::path& file)
     return true;
 }
 
-// A move into the trash leaves the file as it was: its stamp is read where the file is, in the
-// folder held for the run, rather than along the trash's whole path.
 std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const std::filesystem::path& file)
 {
-    const std::optional<FileStamp> stamp = StampForUndo(file);
     std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
     if (inTrash)
-        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, stamp});
+        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, StampForUndo(*inTrash)});
     return inTrash;
 }
 

@@ -31,9 +31,10 @@ void AppendEscapedBytes(std::string& line, std::string_view bytes)
 
 // Paths are kept as the bytes of their UTF-8 form (the native bytes on Linux, whatever they are);
 // only the characters that end a field or a line, and the escape itself, are escaped.
-void AppendEscaped(std::string& line, const NativePath& path)
+template <typename Path>
+void AppendEscaped(std::string& line, const Path& path)
 {
-    if constexpr (std::is_same_v<NativePath::value_type, char>) {
+    if constexpr (std::is_same_v<typename Path::value_type, char>) {
         AppendEscapedBytes(line, path);
     } else {
         const std::u8string bytes = std::filesystem::path(path).u8string();
