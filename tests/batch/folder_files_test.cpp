@@ -264,6 +264,30 @@ TEST_F(FolderFilesTest, ATrashRemovedDuringARunIsFoundAgain)
     EXPECT_TRUE(fs::exists(trash.Info() / "b.trashinfo"));
 }
 
+// Sorting keeps each sub-folder open for the files after it; one removed meanwhile and made again
+// takes the next file as the new folder, and a link put in its place never does.
+TEST_F(FolderFilesTest, ASubFolderReplacedDuringARunTakesTheNextFileOnlyAsARealFolder)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        m_folder.Put(name, name);
+    m_folder.Put("outside/keep", "");
+    const std::unique_ptr<FolderHold> held = m_folderFiles.HoldFolder(m_folder.Path());
+    ASSERT_TRUE(fs::create_directory(m_folder / "TXT"));
+    ASSERT_TRUE(m_folderFiles.MoveFile(m_folder / "a.txt", m_folder / "TXT/a.txt"));
+
+    fs::rename(m_folder / "TXT/a.txt", m_folder / "a.txt");
+    fs::remove(m_folder / "TXT");
+    ASSERT_TRUE(fs::create_directory(m_folder / "TXT"));
+    EXPECT_TRUE(m_folderFiles.MoveFile(m_folder / "b.txt", m_folder / "TXT/b.txt"));
+    EXPECT_EQ(m_folder.Read("TXT/b.txt"), "b.txt");
+
+    fs::remove_all(m_folder / "TXT");
+    fs::create_directory_symlink(m_folder / "outside", m_folder / "TXT");
+    EXPECT_FALSE(m_folderFiles.MoveFile(m_folder / "c.txt", m_folder / "TXT/c.txt"));
+    EXPECT_FALSE(m_folder.Has("outside/c.txt"));
+    EXPECT_EQ(m_folder.Read("c.txt"), "c.txt");
+}
+
 TEST_F(FolderFilesTest, WhileAFolderIsHeldEveryPathNamesItsOwnFile)
 {
     const std::string held = (m_folder / "held").native();

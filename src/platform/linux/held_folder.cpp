@@ -1,6 +1,9 @@
 #include "platform/linux/held_folder.h"
 
+#include <cerrno>
 #include <fcntl.h>
+
+#include "platform/linux/linux_folder_files.h"
 
 namespace velmora {
 
@@ -16,6 +19,26 @@ std::string_view WithoutTrailingSeparators(std::string_view folder)
 }
 
 } // namespace
+
+UniqueFd OpenSubFolder(int folder, std::string_view relative)
+{
+    UniqueFd current;
+    int at = folder;
+    while (at >= 0 && !relative.empty()) {
+        const std::size_t separator = relative.find('/');
+        const std::string component(relative.substr(0, separator));
+        relative.remove_prefix(separator == std::string_view::npos ? relative.size() : separator + 1);
+        if (component.empty()) {
+            continue;
+        }
+        if (component == "." || component == "..") {
+            return UniqueFd();
+        }
+        current = UniqueFd(::openat(at, component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        at = current.Get();
+    }
+    return current;
+}
 
 HeldFolder::HeldFolder(std::string_view folder, const HeldFolder*& slot)
     : m_path(WithoutTrailingSeparators(folder)), m_slot(slot)
@@ -41,6 +64,26 @@ FolderRelativeName HeldFolder::Locate(const HeldFolder* held, const std::filesys
     if (!directlyInHeld)
         return {AT_FDCWD, file.c_str()};
     return {held->m_folder.Get(), file.c_str() + separator + 1};
+}
+
+// A sub-folder removed since it was opened takes no file: it is opened again once, as the folder
+// now there. One that has moved elsewhere still takes it there, inside the folder.
+bool HeldFolder::MoveIntoSubFolder(FolderRelativeName file, std::string_view relative, const char* name) const
+{
+    const auto opened = [&] {
+        auto found = m_subFolders.find(relative);
+        if (found == m_subFolders.end())
+            found = m_subFolders.emplace(std::string(relative), OpenSubFolder(m_folder.Get(), relative)).first;
+        return found;
+    };
+    auto subFolder = opened();
+    if (subFolder->second.Valid() && MoveWithin(file, {subFolder->second.Get(), name}))
+        return true;
+    if (errno != ENOENT)
+        return false;
+    m_subFolders.erase(subFolder);
+    subFolder = opened();
+    return subFolder->second.Valid() && MoveWithin(file, {subFolder->second.Get(), name});
 }
 
 } // namespace velmora

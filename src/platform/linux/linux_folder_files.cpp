@@ -58,35 +58,6 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-/// The folder below the open folder that relative names, reached through real folders only: a
-/// link named like a sub-folder, "." and ".." are refused, so that a move never leaves the
-/// folder. relative holds at least one name.
-UniqueFd OpenSubFolder(int folder, std::string_view relative)
-{
-    UniqueFd current;
-    int at = folder;
-    while (at >= 0 && !relative.empty()) {
-        const std::size_t separator = relative.find('/');
-        const std::string component(relative.substr(0, separator));
-        relative.remove_prefix(separator == std::string_view::npos ? relative.size() : separator + 1);
-        if (component.empty()) {
-            continue;
-        }
-        if (component == "." || component == "..") {
-            return UniqueFd();
-        }
-        current = UniqueFd(::openat(at, component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        at = current.Get();
-    }
-    return current;
-}
-
-bool SameLocalTime(const LocalTime& a, const LocalTime& b)
-{
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-}
-
 constexpr std::chrono::seconds kRememberedFor{1};
 
 } // namespace
@@ -139,7 +110,7 @@ std::time_t LocalTimeConversions::SecondsOf(const LocalTime& time)
 {
     const auto now = std::chrono::steady_clock::now();
     for (const std::optional<Remembered>& remembered : m_remembered) {
-        if (remembered && SameLocalTime(remembered->time, time) && now - remembered->when < kRememberedFor)
+        if (remembered && remembered->time == time && now - remembered->when < kRememberedFor)
             return remembered->seconds;
     }
     std::tm local{};
@@ -214,15 +185,15 @@ bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
         }
         // Into a sub-folder (sorting) only through real folders, so that a link named like one
         // never takes the file out of the folder. From the held folder when the file lies in it,
-        // which spares opening the whole path again for every file.
-        UniqueFd opened;
-        if (source.folder == AT_FDCWD) {
-            opened =
-                UniqueFd(::open(folder.empty() ? "." : std::string(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        }
-        const UniqueFd subFolder =
-            OpenSubFolder(source.folder == AT_FDCWD ? opened.Get() : source.folder, rest.substr(0, separator));
+        // which keeps each sub-folder open for the files after it.
+        const std::string_view relative = rest.substr(0, separator);
         const std::string name(rest.substr(separator + 1));
+        if (source.folder != AT_FDCWD) {
+            return m_heldFolder->MoveIntoSubFolder(source, relative, name.c_str());
+        }
+        const UniqueFd opened(
+            ::open(folder.empty() ? "." : std::string(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const UniqueFd subFolder = OpenSubFolder(opened.Get(), relative);
         return subFolder.Valid() && MoveWithin(source, {subFolder.Get(), name.c_str()});
     } catch (...) { // std::bad_alloc
         return false;
