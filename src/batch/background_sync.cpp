@@ -6,18 +6,9 @@
 
 namespace velmora {
 
-BackgroundSync::BackgroundSync(std::filesystem::path file)
-    : m_file(std::move(file)), m_thread([this](std::stop_token stop) { Serve(std::move(stop)); })
+BackgroundSync::BackgroundSync(std::filesystem::path file, std::chrono::milliseconds interval)
+    : m_file(std::move(file)), m_interval(interval), m_thread([this](std::stop_token stop) { Serve(std::move(stop)); })
 {}
-
-void BackgroundSync::Request()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_pending = true;
-    }
-    m_requested.notify_one();
-}
 
 void BackgroundSync::Finish()
 {
@@ -27,15 +18,23 @@ void BackgroundSync::Finish()
     }
 }
 
+void BackgroundSync::SyncWhatWasWritten()
+{
+    if (m_written.exchange(false, std::memory_order_acq_rel) && !SyncToDisk(m_file))
+        m_written.store(true, std::memory_order_release); // tried again after the next interval
+}
+
 void BackgroundSync::Serve(std::stop_token stop)
 {
-    std::unique_lock lock(m_mutex);
-    // Returns without a request only once stopped: a request made before the stop is served.
-    while (m_requested.wait(lock, stop, [this] { return m_pending; })) {
-        m_pending = false;
-        lock.unlock();
-        SyncToDisk(m_file); // a failure is retried with the next request
-        lock.lock();
+    // Wakes once an interval, or at once when stopped: what was written before the stop is synced.
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_stopped.wait_for(lock, stop, m_interval, [] { return false; });
+        }
+        SyncWhatWasWritten();
+        if (stop.stop_requested())
+            return;
     }
 }
 

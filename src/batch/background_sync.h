@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -7,32 +9,34 @@
 
 namespace velmora {
 
-/// Puts the written bytes of one file on the disk on a thread of its own whenever asked, so that
-/// the writer (a batch run on the window's thread) never waits for the disk.
+/// Puts what is written to one file on the disk on a thread of its own, at most an interval after
+/// it was written, so that the writer (a batch run on the window's thread) never waits for the
+/// disk and pays no more than a flag for each write.
 class BackgroundSync
 {
 public:
-    /// file: the file to put on the disk; the thread waits for requests from now on.
-    explicit BackgroundSync(std::filesystem::path file);
+    /// file: the file to put on the disk; interval: how long written bytes may wait for it.
+    BackgroundSync(std::filesystem::path file, std::chrono::milliseconds interval);
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;
     ~BackgroundSync() { Finish(); }
 
-    /// Asks for the file to be put on the disk; returns at once. Requests that come while a sync
-    /// is under way are served by one further sync.
-    void Request();
+    /// Notes that bytes were written to the file; returns at once.
+    void Written() { m_written.store(true, std::memory_order_release); }
 
-    /// Serves the last request, if any is still waiting, and ends the thread; returns when both
-    /// are done. Later requests are ignored.
+    /// Puts what was written and not yet synced on the disk, and ends the thread; returns when
+    /// both are done. Later writes are not synced.
     void Finish();
 
 private:
     void Serve(std::stop_token stop);
+    void SyncWhatWasWritten();
 
     std::filesystem::path m_file;
+    std::chrono::milliseconds m_interval;
+    std::atomic<bool> m_written = false;
     std::mutex m_mutex;
-    std::condition_variable_any m_requested;
-    bool m_pending = false;
+    std::condition_variable_any m_stopped;
     std::jthread m_thread; // last: it starts once the members it uses are made
 };
 

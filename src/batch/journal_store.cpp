@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <numeric>
 #include <string>
 #include <system_error>
@@ -98,14 +97,12 @@ std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::
 RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
                          std::uint64_t keptBound)
     : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound),
-      m_changes(m_folder / kChangesFileName), m_sync(m_folder / kChangesFileName)
+      m_changes(m_folder / kChangesFileName), m_sync(m_folder / kChangesFileName, kSyncInterval)
 {}
 
 RunRecorder::~RunRecorder()
 {
     m_changes.Close();
-    if (m_unsynced)
-        m_sync.Request();
     m_sync.Finish();
     try {
         // A run that changed nothing leaves nothing to undo, and must not use up an undo step or
@@ -126,14 +123,9 @@ void RunRecorder::Record(const JournalChange& change)
     // rather than once a change, and on a thread of its own, the journal costs a run over many
     // files little time and never holds up the window for the disk.
     // A failed write (a full disk) does not end the recording of later changes.
-    m_unsynced = m_changes.Append(JournalLine(change)) || m_unsynced;
+    if (m_changes.Append(JournalLine(change)))
+        m_sync.Written();
     m_recorded = true;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_unsynced && now - m_lastSync >= kSyncInterval) {
-        m_sync.Request();
-        m_unsynced = false;
-        m_lastSync = now;
-    }
 }
 
 // The writer puts the previous content there itself: as the old file under a second name where it

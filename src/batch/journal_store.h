@@ -67,8 +67,6 @@ private:
     std::uint64_t m_keptCount = 0;
     AppendedFile m_changes;
     BackgroundSync m_sync;
-    std::chrono::steady_clock::time_point m_lastSync = std::chrono::steady_clock::now();
-    bool m_unsynced = false;
     bool m_recorded = false;
 };
 
