@@ -9,6 +9,7 @@
 // windows.h first: shellapi.h builds on its types.
 #include <shellapi.h>
 
+#include "platform/windows/handle_io.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_handle.h"
 
@@ -85,14 +86,7 @@ private:
             }
             return true;
         }
-        while (!text.empty()) {
-            DWORD written = 0;
-            const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
-            if (WriteFile(m_handle, text.data(), piece, &written, nullptr) == FALSE || written == 0)
-                return false;
-            text.remove_prefix(written);
-        }
-        return true;
+        return WriteWhole(m_handle, text);
     }
 
     HANDLE m_handle;
