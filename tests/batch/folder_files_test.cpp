@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,27 @@ TEST_F(FolderFilesTest, ASubFolderReplacedDuringARunTakesTheNextFileOnlyAsARealF
     EXPECT_FALSE(m_folderFiles.MoveFile(m_folder / "c.txt", m_folder / "TXT/c.txt"));
     EXPECT_FALSE(m_folder.Has("outside/c.txt"));
     EXPECT_EQ(m_folder.Read("c.txt"), "c.txt");
+}
+
+// The sub-folders held open stay few: sorting into more of them than the process may have
+// descriptors open still moves every file.
+TEST_F(FolderFilesTest, SortingIntoManySubFoldersNeverRunsOutOfDescriptors)
+{
+    constexpr int kSubFolders = 300;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit lowered{200, limit.rlim_max};
+    const std::unique_ptr<FolderHold> held = m_folderFiles.HoldFolder(m_folder.Path());
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    int moved = 0;
+    for (int k = 0; k < kSubFolders; ++k) {
+        const std::string name = "f." + std::to_string(k);
+        m_folder.Put(name, name);
+        fs::create_directory(m_folder / std::to_string(k));
+        moved += m_folderFiles.MoveFile(m_folder / name, m_folder / std::to_string(k) / name);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(moved, kSubFolders);
 }
 
 TEST_F(FolderFilesTest, WhileAFolderIsHeldEveryPathNamesItsOwnFile)

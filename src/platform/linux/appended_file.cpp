@@ -1,6 +1,7 @@
 #include "platform/appended_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -71,12 +72,12 @@ struct AppendedFile::State
     {
         while (!bytes.empty()) {
             const ssize_t written = ::pwrite(fd.Get(), bytes.data(), bytes.size(), end);
-            if (written <= 0 && errno != EINTR)
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
                 return false;
-            if (written > 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(written));
-                end += written;
-            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            end += written;
         }
         return true;
     }

@@ -18,6 +18,8 @@ std::string_view WithoutTrailingSeparators(std::string_view folder)
     return folder;
 }
 
+constexpr std::size_t kMostSubFoldersHeld = 64;
+
 } // namespace
 
 UniqueFd OpenSubFolder(int folder, std::string_view relative)
@@ -66,24 +68,28 @@ FolderRelativeName HeldFolder::Locate(const HeldFolder* held, const std::filesys
     return {held->m_folder.Get(), file.c_str() + separator + 1};
 }
 
-// A sub-folder removed since it was opened takes no file: it is opened again once, as the folder
-// now there. One that has moved elsewhere still takes it there, inside the folder.
+// A sub-folder removed since it was opened takes no file: it is opened again, as the folder now
+// there. One that has moved elsewhere still takes it there, inside the folder. Only so many stay
+// open, so that sorting into thousands of sub-folders never runs out of descriptors.
 bool HeldFolder::MoveIntoSubFolder(FolderRelativeName file, std::string_view relative, const char* name) const
 {
-    const auto opened = [&] {
-        auto found = m_subFolders.find(relative);
-        if (found == m_subFolders.end())
-            found = m_subFolders.emplace(std::string(relative), OpenSubFolder(m_folder.Get(), relative)).first;
-        return found;
-    };
-    auto subFolder = opened();
-    if (subFolder->second.Valid() && MoveWithin(file, {subFolder->second.Get(), name}))
-        return true;
-    if (errno != ENOENT)
-        return false;
-    m_subFolders.erase(subFolder);
-    subFolder = opened();
-    return subFolder->second.Valid() && MoveWithin(file, {subFolder->second.Get(), name});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        auto subFolder = m_subFolders.find(relative);
+        if (subFolder == m_subFolders.end()) {
+            UniqueFd opened = OpenSubFolder(m_folder.Get(), relative);
+            if (!opened.Valid())
+                return false;
+            if (m_subFolders.size() >= kMostSubFoldersHeld)
+                m_subFolders.clear();
+            subFolder = m_subFolders.emplace(std::string(relative), std::move(opened)).first;
+        }
+        if (MoveWithin(file, {subFolder->second.Get(), name}))
+            return true;
+        if (errno != ENOENT)
+            return false;
+        m_subFolders.erase(subFolder);
+    }
+    return false;
 }
 
 } // namespace velmora
