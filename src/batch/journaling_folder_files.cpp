@@ -195,11 +195,9 @@ std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const std::filesyst
     const std::optional<FileStamp> before = m_inner.SetFileTimes(file, creation, access, modification);
     if (!before)
         return std::nullopt;
-    if (m_journal.KeepsForUndo())
-        m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), before,
-                          StampAfterTimes(file, *before, access, modification)});
-    else
-        m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), std::nullopt, std::nullopt});
+    const bool keeps = m_journal.KeepsForUndo();
+    m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), keeps ? before : std::nullopt,
+                      keeps ? StampAfterTimes(file, *before, access, modification) : std::nullopt});
     return before;
 }
 
