@@ -179,17 +179,20 @@ NativePath FilePattern(std::string_view type)
 
 FolderListing ListRunFolder(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern)
 {
-    return FolderListing(tools.folderFiles, NativePathFromUtf8(inputs.folder), pattern,
-                         [&tools] { tools.progress.PumpMessages(); });
+    const NativePath folder = NativePathFromUtf8(inputs.folder);
+    const auto pumpMessages = [&tools] { tools.progress.PumpMessages(); };
+    FolderListing listing(tools.folderFiles, folder, pattern, pumpMessages);
+    // Saves killed in an earlier run left their temporary files; seldom, so the folder is read
+    // a second time only then.
+    if (listing.HoldsTemporaries())
+        tools.files.RemoveLeftoverTemporaries(folder, pumpMessages);
+    return listing;
 }
 
 std::vector<NativePath> ListRunFiles(const BatchInputs& inputs, BatchTools& tools, NativePathView pattern,
                                      ListedAs listedAs)
 {
-    std::vector<NativePath> files;
-    ListFolderFiles(tools.folderFiles, NativePathFromUtf8(inputs.folder), pattern, files, listedAs,
-                    [&tools] { tools.progress.PumpMessages(); });
-    return files;
+    return ListedEntries(ListRunFolder(inputs, tools, pattern), listedAs);
 }
 
 void RunBatch(const BatchInputs& inputs, BatchTools& tools)
@@ -200,10 +203,11 @@ void RunBatch(const BatchInputs& inputs, BatchTools& tools)
     const NativePath folder = NativePathFromUtf8(inputs.folder);
     const std::unique_ptr<FolderHold> held = tools.folderFiles.HoldFolder(folder);
     // Saves killed in an earlier run left their temporary files in the folder (the document's
-    // folder when splitting).
-    tools.files.RemoveLeftoverTemporaries(
-        inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder,
-        [&tools] { tools.progress.PumpMessages(); });
+    // folder when splitting). A run that lists its folder removes them as it lists it.
+    if (inputs.mode == BatchMode::Split || inputs.mode == BatchMode::Generate)
+        tools.files.RemoveLeftoverTemporaries(
+            inputs.mode == BatchMode::Split ? FolderOfPath(SplitDocumentPath(inputs.folder)) : folder,
+            [&tools] { tools.progress.PumpMessages(); });
     try {
         RunMode(inputs, stoppable);
     } catch (const RunStopped&) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "batch/wildcard.h"
+#include "platform/file_system.h"
 
 namespace velmora {
 
@@ -13,14 +14,20 @@ FolderListing::FolderListing(const FolderFiles& folderFiles, NativePathView fold
 {
     const WildcardPattern wildcard(pattern);
     folderFiles.ListEntries(m_folder, [&](const FolderEntry& entry) {
-        if (entry.isFolder || !wildcard.Matches(entry.name))
+        if (pumpMessages)
+            pumpMessages();
+        if (entry.isFolder)
+            return;
+        if (IsTemporaryFileName(entry.name)) {
+            m_holdsTemporaries = true;
+            return;
+        }
+        if (!wildcard.Matches(entry.name))
             return;
         if (m_names.size() + entry.name.size() > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("folder listing");
         m_names += entry.name;
         m_ends.push_back(static_cast<std::uint32_t>(m_names.size()));
-        if (pumpMessages)
-            pumpMessages();
     });
 }
 
@@ -37,11 +44,9 @@ void FolderListing::PathInto(int index, NativePath& path) const
     path += Name(index);
 }
 
-int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
-                    std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages)
+std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs listedAs)
 {
-    list.clear();
-    const FolderListing listing(folderFiles, folder, pattern, pumpMessages);
+    std::vector<NativePath> list;
     list.reserve(static_cast<std::size_t>(listing.Count()));
     for (int k = 0; k < listing.Count(); ++k) {
         NativePath entry;
@@ -51,7 +56,14 @@ int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, Nativ
             entry = listing.Name(k);
         list.push_back(std::move(entry));
     }
-    return listing.Count();
+    return list;
+}
+
+int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
+                    std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages)
+{
+    list = ListedEntries(FolderListing(folderFiles, folder, pattern, pumpMessages), listedAs);
+    return static_cast<int>(list.size());
 }
 
 bool RenameFile(FolderFiles& folderFiles, NativePathView oldPath, NativePathView newPath)

@@ -17,20 +17,24 @@ enum class ListedAs
 };
 
 /// The files of one folder whose names match a wildcard pattern (no sub-folders, no recursion,
-/// no sorting), in the order the system returns them. The folder is held once and the names
-/// end to end in one block, so that a listing of a million files costs little more than their
-/// names; a file's whole path is made only when a call needs it.
+/// no sorting), in the order the system returns them; the temporary files of the program's saves
+/// are never listed. The folder is held once and the names end to end in one block, so that a
+/// listing of a million files costs little more than their names; a file's whole path is made
+/// only when a call needs it.
 class FolderListing
 {
 public:
-    /// Lists the folder's matching files; pumpMessages (when given) runs after each listed file.
-    /// A folder that cannot be read lists nothing; names of more than 4 GB in all (more than any
-    /// folder of a real file system holds) throw std::length_error.
+    /// Lists the folder's matching files; pumpMessages (when given) runs after each entry looked
+    /// at. A folder that cannot be read lists nothing; names of more than 4 GB in all (more than
+    /// any folder of a real file system holds) throw std::length_error.
     FolderListing(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
                   const std::function<void()>& pumpMessages);
 
     /// The number of files listed.
     int Count() const { return static_cast<int>(m_ends.size()); }
+
+    /// True when the folder held temporary files of the program's saves (which are not listed).
+    bool HoldsTemporaries() const { return m_holdsTemporaries; }
 
     /// The folder with a separator at its end, as every whole path begins.
     const NativePath& Folder() const { return m_folder; }
@@ -46,7 +50,11 @@ private:
     NativePath m_folder;
     NativePath m_names;                // every name, end to end
     std::vector<std::uint32_t> m_ends; // where each name ends in m_names
+    bool m_holdsTemporaries = false;
 };
+
+/// The files of a listing as whole paths or bare names.
+std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs listedAs);
 
 /// Lists the files of one folder as FolderListing does into list (emptied first); a full path
 /// is the folder with a separator at its end followed by the name. Returns the number of

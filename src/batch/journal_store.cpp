@@ -123,7 +123,8 @@ void RunRecorder::Record(const JournalChange& change)
     // rather than once a change, and on a thread of its own, the journal costs a run over many
     // files little time and never holds up the window for the disk.
     // A failed write (a full disk) does not end the recording of later changes.
-    if (m_changes.Append(JournalLine(change)))
+    WriteJournalLine(change, m_line);
+    if (m_changes.Append(m_line))
         m_sync.Written();
     m_recorded = true;
 }

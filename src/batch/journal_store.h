@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
     std::uint64_t m_keptBytes = 0;
     std::uint64_t m_keptCount = 0;
     AppendedFile m_changes;
+    std::string m_line; // the line being recorded, its room kept from change to change
     BackgroundSync m_sync;
     bool m_recorded = false;
 };

@@ -123,10 +123,9 @@ std::vector<std::string_view> Fields(std::string_view line)
 
 } // namespace
 
-std::string JournalLine(const JournalChange& change)
+void WriteJournalLine(const JournalChange& change, std::string& line)
 {
-    std::string line;
-    line.reserve(2 * (change.path.size() + change.other.size()) + 128);
+    line.clear();
     line.append(kKindWords[static_cast<std::size_t>(change.kind)]);
     line.push_back(kFieldEnd);
     AppendEscaped(line, change.path);
@@ -137,7 +136,6 @@ std::string JournalLine(const JournalChange& change)
     line.push_back(kFieldEnd);
     AppendStamp(line, change.after);
     line.push_back('\n');
-    return line;
 }
 
 std::optional<JournalChange> ParseJournalLine(std::string_view line)

@@ -40,10 +40,11 @@ struct JournalChange
     bool operator==(const JournalChange&) const = default;
 };
 
-/// The change as one line of the journal, ending in a line feed.
-std::string JournalLine(const JournalChange& change);
+/// The change as one line of the journal, ending in a line feed, written into line (emptied
+/// first), whose room is kept from one change to the next.
+void WriteJournalLine(const JournalChange& change, std::string& line);
 
-/// The change a line of JournalLine describes (without its line feed); nothing for a line
+/// The change a line of WriteJournalLine describes (without its line feed); nothing for a line
 /// that is cut short or damaged.
 std::optional<JournalChange> ParseJournalLine(std::string_view line);
 

@@ -1,5 +1,7 @@
 #include "batch/wildcard.h"
 
+#include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {
@@ -81,13 +83,30 @@ WildcardPattern::WildcardPattern(NativePathView pattern)
         else
             m_items.push_back({Token::Literal, character});
     }
+    // A run of any characters and then plain ASCII ones (*.txt, the usual pattern): such a run
+    // never takes the name's last dot when the tail holds one, so the tail alone decides.
+    m_asciiTail = !m_items.empty() &&
+                  (m_items.front().token == Token::Star || m_items.front().token == Token::DosStar) &&
+                  std::all_of(m_items.begin() + 1, m_items.end(),
+                              [](const Item& item) { return item.token == Token::Literal && item.character < 0x80; });
 }
 
 bool WildcardPattern::Matches(NativePathView name) const
 {
-    // *.* and * take every name: nothing to read.
-    if (m_items.size() == 1 && m_items.front().token == Token::Star)
+    if (m_asciiTail) {
+        // No unit of a longer character is ASCII, so the name's last units are compared as they
+        // stand, without reading its characters (*.* and * take every name).
+        const std::size_t length = m_items.size() - 1;
+        if (name.size() < length)
+            return false;
+        const NativePathView tail = name.substr(name.size() - length);
+        for (std::size_t at = 0; at < length; ++at) {
+            const auto unit = static_cast<std::make_unsigned_t<NativePath::value_type>>(tail[at]);
+            if (FoldCase(unit) != m_items[at + 1].character)
+                return false;
+        }
         return true;
+    }
     CharactersOf(name, m_characters);
     const std::vector<char32_t>& characters = m_characters;
     const std::size_t count = characters.size();

@@ -32,6 +32,7 @@ private:
     };
 
     std::vector<Item> m_items;
+    bool m_asciiTail = false; // a star and then ASCII characters only
     // Room for the matching, kept from one name to the next.
     mutable std::vector<char32_t> m_characters;
     mutable std::vector<char> m_matches;

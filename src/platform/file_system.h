@@ -53,4 +53,8 @@ public:
                                            const std::function<void()>& betweenEntries) = 0;
 };
 
+/// True when a file name is one the program's saves give their temporary files: such a file is
+/// never one of the user's, whether a save left it or is still writing it.
+bool IsTemporaryFileName(std::basic_string_view<std::filesystem::path::value_type> name);
+
 } // namespace velmora

@@ -117,9 +117,9 @@ TEST_F(BatchEngineTest, RenamingNumbersTheMatchingFilesInListingOrder)
     for (std::size_t k = 0; k < order.size(); ++k)
         EXPECT_EQ(m_folder.Read("p" + std::to_string(k + 1) + ".txt"), order[k]);
     EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
-    // The window is given its events after each entry the clean-up of leftover temporary files
-    // looks at (the four files, "." and ".."), after each listed file and after each renamed one.
-    EXPECT_EQ(m_progress.pumps, 6 + 3 + 3);
+    // The window is given its events after each entry the listing looks at and after each
+    // renamed file.
+    EXPECT_EQ(m_progress.pumps, 4 + 3);
 }
 
 // Saves killed in an earlier run left their temporary files in the folder; any run removes
@@ -132,6 +132,18 @@ TEST_F(BatchEngineTest, ARunRemovesTheTemporaryFilesOfKilledSavesInItsFolder)
         m_folder.Put("doc.md", "");
         RunIn(mode == BatchMode::Split ? (m_folder / "doc.md").native() : m_folder.Path().native(), mode, "txt");
         EXPECT_EQ(Names(), (NameList{"doc.md"}));
+    }
+}
+
+// A save under way in another process (process 1 always runs) writes a temporary file that no
+// run may take for one of the user's files, even one that takes every name.
+TEST_F(BatchEngineTest, ARunLeavesTheTemporaryFileOfASaveUnderWayAlone)
+{
+    for (const BatchMode mode : {BatchMode::RenameNumbered, BatchMode::Delete}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        m_folder.Put(".velmora-tmp-1-aB3xYz", "half a save");
+        Run(mode, "", "p");
+        EXPECT_EQ(Names(), (NameList{".velmora-tmp-1-aB3xYz"}));
     }
 }
 

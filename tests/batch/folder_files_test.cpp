@@ -54,7 +54,7 @@ TEST_F(FolderFilesTest, ListsMatchingFilesButNoFolderWithOrWithoutTheSeparator)
 
     const std::vector<NativePath> expected = {root + "/B.TXT", root + "/a.txt", root + "/表😀.txt"};
     EXPECT_EQ(Sorted(List(root, "*.txt", ListedAs::FullPaths)), expected);
-    EXPECT_EQ(m_pumps, 3);
+    EXPECT_EQ(m_pumps, 6); // once an entry looked at
     EXPECT_EQ(List(root + "/", "*.txt", ListedAs::FullPaths), List(root, "*.txt", ListedAs::FullPaths));
     const std::vector<NativePath> names = {"B.TXT", "a.txt", "c.md", "表😀.txt"};
     EXPECT_EQ(Sorted(List(root, "*.*", ListedAs::BareNames)), names);
@@ -65,7 +65,7 @@ TEST_F(FolderFilesTest, AFolderThatIsMissingOrHoldsOnlyFoldersListsNothing)
     fs::create_directory(m_folder / "only");
     EXPECT_TRUE(List((m_folder / "missing").native(), "*.*", ListedAs::FullPaths).empty());
     EXPECT_TRUE(List(m_folder.Path().native(), "*.*", ListedAs::FullPaths).empty());
-    EXPECT_EQ(m_pumps, 0);
+    EXPECT_EQ(m_pumps, 1);
 }
 
 // The listing keeps its names end to end in one block: each must come back whole, whatever its

@@ -33,8 +33,9 @@ TEST(RunJournalLine, ReadsBackEveryChangeWhateverItsNames)
         {ChangeKind::TimesChanged, "/d/\xff\xfe not utf-8", "", stamp, std::nullopt},
         {ChangeKind::Deleted, "/d/汇总.txt", "", stamp, std::nullopt},
     };
+    std::string line; // kept from change to change, as the recorder keeps it
     for (const JournalChange& change : changes) {
-        const std::string line = JournalLine(change);
+        WriteJournalLine(change, line);
         ASSERT_EQ(line.find('\n'), line.size() - 1) << change.path;
         EXPECT_EQ(ParseJournalLine(std::string_view(line).substr(0, line.size() - 1)), change) << change.path;
     }
@@ -42,8 +43,8 @@ TEST(RunJournalLine, ReadsBackEveryChangeWhateverItsNames)
 
 TEST(RunJournalLine, RefusesDamagedLines)
 {
-    const std::string whole =
-        JournalLine({ChangeKind::Renamed, "/d/a", "/d/b", std::nullopt, FileStamp{1, 2, 3, 4, 5}});
+    std::string whole;
+    WriteJournalLine({ChangeKind::Renamed, "/d/a", "/d/b", std::nullopt, FileStamp{1, 2, 3, 4, 5}}, whole);
     for (const std::string& line :
          {whole.substr(0, whole.size() / 2), std::string("moved\t/a\t/b\t-\t-"), std::string("renamed\t/a%4\t/b\t-\t-"),
           std::string("renamed\t/a\t/b\t1,2\t-"), std::string("renamed\t\t/b\t-\t-"), std::string()}) {

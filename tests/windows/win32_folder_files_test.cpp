@@ -75,7 +75,7 @@ TEST_F(Win32FolderFilesTest, ListsMatchingFilesButNoFolderWithOrWithoutTheSepara
 
     const std::vector<NativePath> expected = {root + L"\\B.TXT", root + L"\\a.txt", root + L"\\表😀.txt"};
     EXPECT_EQ(List(root, L"*.txt", ListedAs::FullPaths), expected);
-    EXPECT_EQ(m_pumps, 3);
+    EXPECT_EQ(m_pumps, 6); // once an entry looked at
     EXPECT_EQ(List(root + L"\\", L"*.txt", ListedAs::FullPaths), expected);
     const std::vector<NativePath> names = {L"B.TXT", L"a.txt", L"c.md", L"noext", L"表😀.txt"};
     EXPECT_EQ(List(root, L"*.*", ListedAs::BareNames), names);
@@ -88,7 +88,7 @@ TEST_F(Win32FolderFilesTest, AFolderThatIsMissingOrHoldsOnlyFoldersListsNothing)
     fs::create_directory(At(L"only"));
     EXPECT_TRUE(List(At(L"missing").native(), L"*.*", ListedAs::FullPaths).empty());
     EXPECT_TRUE(List(m_folder.Path().native(), L"*.*", ListedAs::FullPaths).empty());
-    EXPECT_EQ(m_pumps, 0);
+    EXPECT_EQ(m_pumps, 1);
 }
 
 TEST_F(Win32FolderFilesTest, AMoveNeverReplacesAnExistingFile)

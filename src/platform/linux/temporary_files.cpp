@@ -12,6 +12,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include "platform/file_system.h"
 #include "platform/linux/fd_io.h"
 
 namespace velmora {
@@ -77,6 +78,11 @@ struct FolderCloser
 
 } // namespace
 
+bool IsTemporaryFileName(std::string_view name)
+{
+    return name.starts_with(kPrefix);
+}
+
 UniqueFd CreateTemporary(const std::filesystem::path& folder, mode_t mode, std::string& tempPath)
 {
     // Short, so that it stays within NAME_MAX whatever the target's name.
@@ -109,7 +115,7 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::f
     while (const dirent* entry = ::readdir(handle.get())) {
         const std::string_view name = entry->d_name;
         // Only plain files (or a link of that name, removed itself); never a folder.
-        if (name.starts_with(kPrefix) && entry->d_type != DT_DIR && !BelongsToARunningProcess(name)) {
+        if (IsTemporaryFileName(name) && entry->d_type != DT_DIR && !BelongsToARunningProcess(name)) {
             ::unlinkat(folderFd, entry->d_name, 0);
         }
         if (betweenEntries) {

@@ -277,6 +277,11 @@ bool Win32FileSystem::EnsureFolder(const std::filesystem::path& path)
     }
 }
 
+bool IsTemporaryFileName(std::wstring_view name)
+{
+    return name.starts_with(kTemporaryPrefix);
+}
+
 void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                                 const std::function<void()>& betweenEntries)
 {
@@ -292,7 +297,7 @@ void Win32FileSystem::RemoveLeftoverTemporaries(const std::filesystem::path& fol
     }
     do {
         const std::wstring_view name = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && name.starts_with(kTemporaryPrefix) &&
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && IsTemporaryFileName(name) &&
             !BelongsToARunningProcess(name))
             DeleteFileW((folder / found.cFileName).c_str());
         if (betweenEntries)
