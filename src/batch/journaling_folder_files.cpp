@@ -127,33 +127,33 @@ bool JournalingFolderFiles::ListEntries(const std::filesystem::path& folder,
     return m_inner.ListEntries(folder, visit);
 }
 
-std::optional<FileStamp> JournalingFolderFiles::StampForUndo(const std::filesystem::path& file) const
+std::optional<FileStamp> JournalingFolderFiles::StampForUndo(const NativePath& file) const
 {
     return m_journal.KeepsForUndo() ? m_inner.StampOf(file) : std::nullopt;
 }
 
-bool JournalingFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool JournalingFolderFiles::MoveFile(const NativePath& from, const NativePath& to)
 {
     if (!m_inner.MoveFile(from, to))
         return false;
-    m_journal.Record({ChangeKind::Renamed, from.native(), to.native(), std::nullopt, StampForUndo(to)});
+    m_journal.Record({ChangeKind::Renamed, from, to, std::nullopt, StampForUndo(to)});
     return true;
 }
 
 // Undo needs nothing of a deleted file but where it went and how it is there.
-bool JournalingFolderFiles::DeleteFile(const std::filesystem::path& file)
+bool JournalingFolderFiles::DeleteFile(const NativePath& file)
 {
     if (!m_inner.DeleteFile(file))
         return false;
-    m_journal.Record({ChangeKind::Deleted, file.native(), NativePath(), std::nullopt, std::nullopt});
+    m_journal.Record({ChangeKind::Deleted, file, NativePath(), std::nullopt, std::nullopt});
     return true;
 }
 
-std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const std::filesystem::path& file)
+std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const NativePath& file)
 {
     std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
     if (inTrash)
-        m_journal.Record({ChangeKind::Deleted, file.native(), inTrash->native(), std::nullopt, StampForUndo(*inTrash)});
+        m_journal.Record({ChangeKind::Deleted, file, inTrash->native(), std::nullopt, StampForUndo(inTrash->native())});
     return inTrash;
 }
 
@@ -187,7 +187,7 @@ std::unique_ptr<FileReplacement> JournalingFolderFiles::ReplaceInPieces(const st
     return replacement;
 }
 
-std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const std::filesystem::path& file,
+std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const NativePath& file,
                                                              const std::optional<LocalTime>& creation,
                                                              const std::optional<LocalTime>& access,
                                                              const std::optional<LocalTime>& modification)
@@ -196,7 +196,7 @@ std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const std::filesyst
     if (!before)
         return std::nullopt;
     const bool keeps = m_journal.KeepsForUndo();
-    m_journal.Record({ChangeKind::TimesChanged, file.native(), NativePath(), keeps ? before : std::nullopt,
+    m_journal.Record({ChangeKind::TimesChanged, file, NativePath(), keeps ? before : std::nullopt,
                       keeps ? StampAfterTimes(file, *before, access, modification) : std::nullopt});
     return before;
 }
@@ -204,8 +204,7 @@ std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const std::filesyst
 // The same times set on files of one volume leave the same times on each (the volume rounds or
 // bounds them alike): the stamp after the change is read once a volume and worked out for the
 // rest.
-std::optional<FileStamp> JournalingFolderFiles::StampAfterTimes(const std::filesystem::path& file,
-                                                                const FileStamp& before,
+std::optional<FileStamp> JournalingFolderFiles::StampAfterTimes(const NativePath& file, const FileStamp& before,
                                                                 const std::optional<LocalTime>& access,
                                                                 const std::optional<LocalTime>& modification)
 {

@@ -4,11 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora {
+#include "platform/native_path.h"
 
-/// A path in the platform's own form; path rules work on it directly, never on code page text.
-using NativePath = std::filesystem::path::string_type;
-using NativePathView = std::basic_string_view<NativePath::value_type>;
+namespace velmora {
 
 /// What makes a path absolute on a platform.
 enum class AbsolutePathRule

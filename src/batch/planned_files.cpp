@@ -134,7 +134,7 @@ bool PlannedFolderFiles::MayChangeFolder(const std::filesystem::path& folder) co
     return m_overlay.Find(folder) != nullptr || BatchWouldChangeFolder(folder);
 }
 
-bool PlannedFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool PlannedFolderFiles::MoveFile(const NativePath& from, const NativePath& to)
 {
     const std::filesystem::path toFolder = std::filesystem::path(KeyOf(to)).parent_path();
     // Where names ignore case, a name spelt in another case is the file itself, which the move renames.
@@ -150,7 +150,7 @@ bool PlannedFolderFiles::MoveFile(const std::filesystem::path& from, const std::
     return true;
 }
 
-bool PlannedFolderFiles::DeleteFile(const std::filesystem::path& file)
+bool PlannedFolderFiles::DeleteFile(const NativePath& file)
 {
     const PlanOverlay::Entry* planned = m_overlay.Find(file);
     if (planned != nullptr ? !planned->present || planned->folder : !BatchWouldRemove(file))
@@ -162,7 +162,7 @@ bool PlannedFolderFiles::DeleteFile(const std::filesystem::path& file)
 }
 
 // The plan cannot tell whether a trash would take the file; it is taken away either way.
-std::optional<std::filesystem::path> PlannedFolderFiles::TrashFile(const std::filesystem::path& file)
+std::optional<std::filesystem::path> PlannedFolderFiles::TrashFile(const NativePath& file)
 {
     if (!DeleteFile(file))
         return std::nullopt;
@@ -201,8 +201,7 @@ std::unique_ptr<FileReplacement> PlannedFolderFiles::ReplaceInPieces(const std::
 }
 
 // A plan reads no stamps: a file whose times would be set is told by an empty one.
-std::optional<FileStamp> PlannedFolderFiles::SetFileTimes(const std::filesystem::path& file,
-                                                          const std::optional<LocalTime>&,
+std::optional<FileStamp> PlannedFolderFiles::SetFileTimes(const NativePath& file, const std::optional<LocalTime>&,
                                                           const std::optional<LocalTime>&,
                                                           const std::optional<LocalTime>&)
 {

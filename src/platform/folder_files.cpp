@@ -58,7 +58,7 @@ std::unique_ptr<FileReplacement> FolderFiles::ReplaceKeeping(const std::filesyst
     }
 }
 
-std::optional<FileStamp> FolderFiles::StampOf(const std::filesystem::path& file) const
+std::optional<FileStamp> FolderFiles::StampOf(const NativePath& file) const
 {
     return StampOfFile(file);
 }

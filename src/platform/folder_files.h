@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/file_replacement.h"
 #include "platform/file_stamp.h"
+#include "platform/native_path.h"
 
 namespace velmora {
 
@@ -30,7 +31,8 @@ public:
 
 /// What the batch operations need from the operating system beyond reading whole files and
 /// making folders. Paths are in the platform's own form; every operation reports failure through its
-/// result and never throws.
+/// result and never throws. The operations a run makes once a file take the path as text: a run
+/// over many files would otherwise take each path apart into its parts only to hand it on whole.
 class FolderFiles
 {
 public:
@@ -49,16 +51,16 @@ public:
     /// Moves or renames a file (a link itself, never what it leads to); an existing target is
     /// never replaced (the move then fails), and a target in another folder is reached only
     /// through real sub-folders of the file's folder, never through a link or its parent.
-    virtual bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual bool MoveFile(const NativePath& from, const NativePath& to) = 0;
 
     /// Deletes a file (a link itself); a folder, a read-only file (no write permission at all) or
     /// a file that the user may not write to stays.
-    virtual bool DeleteFile(const std::filesystem::path& file) = 0;
+    virtual bool DeleteFile(const NativePath& file) = 0;
 
     /// Moves a file (a link itself) to the user's trash, from where it can be restored, under the
     /// refusals of DeleteFile; its path in the trash, or nothing when it stays (refused, or no
     /// trash takes it).
-    virtual std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) = 0;
+    virtual std::optional<std::filesystem::path> TrashFile(const NativePath& file) = 0;
 
     /// The whole content of a file of a batch folder read into buffer, as FileSystem::ReadFileInto
     /// reads it (only regular files), except that a link is followed only to a file inside the
@@ -90,15 +92,14 @@ public:
 
     /// The stamp of a file, as StampOfFile reads it (a link is followed); nothing when there is no
     /// such file. This default reads it by the whole path.
-    virtual std::optional<FileStamp> StampOf(const std::filesystem::path& file) const;
+    virtual std::optional<FileStamp> StampOf(const NativePath& file) const;
 
     /// Sets the creation, last-access and last-modification times of a file from local times; a
     /// time that is absent is left as it is, and so is the creation time where the system keeps
     /// none that can be set. A file the user may not write keeps its times, and a link is followed
     /// only to a file inside the folder the path names it in, as for WriteFile. The file's stamp as
     /// it was before (as StampOf reads it), or nothing when its times stay (refused or failed).
-    virtual std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file,
-                                                  const std::optional<LocalTime>& creation,
+    virtual std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                                   const std::optional<LocalTime>& access,
                                                   const std::optional<LocalTime>& modification) = 0;
 };

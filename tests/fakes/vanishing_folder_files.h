@@ -33,15 +33,9 @@ public:
         return listed;
     }
 
-    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override
-    {
-        return m_real.MoveFile(from, to);
-    }
-    bool DeleteFile(const std::filesystem::path& file) override { return m_real.DeleteFile(file); }
-    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override
-    {
-        return m_real.TrashFile(file);
-    }
+    bool MoveFile(const NativePath& from, const NativePath& to) override { return m_real.MoveFile(from, to); }
+    bool DeleteFile(const NativePath& file) override { return m_real.DeleteFile(file); }
+    std::optional<std::filesystem::path> TrashFile(const NativePath& file) override { return m_real.TrashFile(file); }
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override
     {
         return m_real.ReadFileInto(file, buffer);
@@ -54,7 +48,7 @@ public:
     {
         return m_real.ReplaceInPieces(file);
     }
-    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+    std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                           const std::optional<LocalTime>& access,
                                           const std::optional<LocalTime>& modification) override
     {

@@ -85,7 +85,7 @@ std::optional<TrashFolder> HomeTrashOn(dev_t device)
     return TrashFolder{home, {}};
 }
 
-std::optional<TrashFolder> TrashFor(const std::filesystem::path& file, dev_t device)
+std::optional<TrashFolder> TrashFor(const std::string& file, dev_t device)
 {
     if (std::optional<TrashFolder> home = HomeTrashOn(device))
         return home;
@@ -178,11 +178,11 @@ const std::string& FreedesktopTrash::DeletionDate()
     return m_date;
 }
 
-std::optional<std::filesystem::path> FreedesktopTrash::MoveIn(FolderRelativeName located,
-                                                              const std::filesystem::path& file, dev_t device)
+std::optional<std::filesystem::path> FreedesktopTrash::MoveIn(FolderRelativeName located, const std::string& file,
+                                                              dev_t device)
 {
     try {
-        const std::string_view whole = file.native();
+        const std::string_view whole = file;
         const std::size_t separator = whole.rfind('/');
         const std::string_view folder =
             separator == std::string_view::npos ? std::string_view() : whole.substr(0, separator);

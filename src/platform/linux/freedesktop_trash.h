@@ -28,8 +28,7 @@ class FreedesktopTrash
 public:
     /// Moves the file named by located (whose whole path is file, on volume device) into the
     /// trash. Its path in the trash, or nothing when no trash takes it.
-    std::optional<std::filesystem::path> MoveIn(FolderRelativeName located, const std::filesystem::path& file,
-                                                dev_t device);
+    std::optional<std::filesystem::path> MoveIn(FolderRelativeName located, const std::string& file, dev_t device);
 
 private:
     /// The trash of one folder's files, held open, with what every info file of them repeats.

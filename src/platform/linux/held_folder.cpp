@@ -56,9 +56,9 @@ HeldFolder::~HeldFolder()
         m_slot = nullptr;
 }
 
-FolderRelativeName HeldFolder::Locate(const HeldFolder* held, const std::filesystem::path& file)
+FolderRelativeName HeldFolder::Locate(const HeldFolder* held, const std::string& file)
 {
-    const std::string_view path = file.native();
+    const std::string_view path = file;
     const std::size_t separator = path.rfind('/');
     const bool directlyInHeld = held != nullptr && held->m_folder.Valid() && separator != std::string_view::npos &&
                                 separator + 1 < path.size() &&

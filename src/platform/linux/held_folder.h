@@ -39,7 +39,7 @@ public:
 
     /// The file relative to the held folder when it lies directly in it, its whole path
     /// (relative to the working folder) otherwise; held may be null.
-    static FolderRelativeName Locate(const HeldFolder* held, const std::filesystem::path& file);
+    static FolderRelativeName Locate(const HeldFolder* held, const std::string& file);
 
     /// Moves file, never over another, to name in the sub-folder relative names (as OpenSubFolder
     /// reaches it), held open for the files after it; false when that fails.

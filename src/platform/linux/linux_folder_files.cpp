@@ -58,8 +58,6 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-constexpr std::chrono::seconds kRememberedFor{1};
-
 } // namespace
 
 // Windows keeps folders and read-only files, even for an administrator; here a read-only file
@@ -108,9 +106,8 @@ bool MoveWithin(FolderRelativeName from, FolderRelativeName to)
 
 std::time_t LocalTimeConversions::SecondsOf(const LocalTime& time)
 {
-    const auto now = std::chrono::steady_clock::now();
     for (const std::optional<Remembered>& remembered : m_remembered) {
-        if (remembered && remembered->time == time && now - remembered->when < kRememberedFor)
+        if (remembered && remembered->time == time)
             return remembered->seconds;
     }
     std::tm local{};
@@ -122,7 +119,7 @@ std::time_t LocalTimeConversions::SecondsOf(const LocalTime& time)
     local.tm_sec = time.second;
     local.tm_isdst = -1; // the local zone decides whether summer time applies
     const std::time_t seconds = std::mktime(&local);
-    m_remembered[m_next] = Remembered{time, seconds, now};
+    m_remembered[m_next] = Remembered{time, seconds};
     m_next = (m_next + 1) % m_remembered.size();
     return seconds;
 }
@@ -138,6 +135,7 @@ timespec LinuxFolderFiles::FileTimeOf(const std::optional<LocalTime>& time)
 std::unique_ptr<FolderHold> LinuxFolderFiles::HoldFolder(const std::filesystem::path& folder)
 {
     m_trash = FreedesktopTrash();
+    m_conversions.Forget();
     try {
         return std::make_unique<HeldFolder>(folder.native(), m_heldFolder);
     } catch (...) { // std::bad_alloc: the whole paths serve
@@ -166,15 +164,15 @@ bool LinuxFolderFiles::ListEntries(const std::filesystem::path& folder,
     }
 }
 
-bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool LinuxFolderFiles::MoveFile(const NativePath& from, const NativePath& to)
 {
     try {
         const FolderRelativeName source = HeldFolder::Locate(m_heldFolder, from);
-        const std::string_view fromText = from.native();
+        const std::string_view fromText = from;
         const std::size_t fromSeparator = fromText.rfind('/');
         const std::string_view folder =
             fromText.substr(0, fromSeparator == std::string_view::npos ? 0 : fromSeparator + 1);
-        std::string_view rest = to.native();
+        std::string_view rest = to;
         if (!rest.starts_with(folder)) {
             return false;
         }
@@ -200,13 +198,13 @@ bool LinuxFolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
     }
 }
 
-bool LinuxFolderFiles::DeleteFile(const std::filesystem::path& file)
+bool LinuxFolderFiles::DeleteFile(const NativePath& file)
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
     return MayRemove(located) && ::unlinkat(located.folder, located.name, 0) == 0;
 }
 
-std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const std::filesystem::path& file)
+std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const NativePath& file)
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
     struct stat info
@@ -248,7 +246,7 @@ std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceKeeping(const std::fil
 }
 
 // Names a file of the held folder by its own name, sparing the walk along the whole path.
-std::optional<FileStamp> LinuxFolderFiles::StampOf(const std::filesystem::path& file) const
+std::optional<FileStamp> LinuxFolderFiles::StampOf(const NativePath& file) const
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
     struct stat info
@@ -272,7 +270,7 @@ bool LinuxFolderFiles::SetTimesAt(FolderRelativeName file, const struct stat& in
     return ::utimensat(file.folder, file.name, times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<FileStamp> LinuxFolderFiles::SetFileTimes(const std::filesystem::path& file,
+std::optional<FileStamp> LinuxFolderFiles::SetFileTimes(const NativePath& file,
                                                         const std::optional<LocalTime>& /*creation*/,
                                                         const std::optional<LocalTime>& access,
                                                         const std::optional<LocalTime>& modification)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,20 +11,21 @@
 
 namespace velmora {
 
-/// Seconds since the epoch of local times, the last two remembered for a second: the C library
-/// reads the zone's rules again on every conversion, and a batch gives thousands of files the
-/// same two times. Forgetting after a second keeps a change of zone followed.
+/// Seconds since the epoch of local times, the last two remembered until forgotten: the C
+/// library reads the zone's rules again on every conversion, and a batch gives thousands of
+/// files the same two times. Forgetting at each run's start keeps a change of zone followed,
+/// and gives every file of one run the same moment.
 class LocalTimeConversions
 {
 public:
     std::time_t SecondsOf(const LocalTime& time);
+    void Forget() { m_remembered = {}; }
 
 private:
     struct Remembered
     {
         LocalTime time;
         std::time_t seconds = 0;
-        std::chrono::steady_clock::time_point when;
     };
     std::array<std::optional<Remembered>, 2> m_remembered;
     std::size_t m_next = 0;
@@ -54,16 +54,16 @@ public:
     std::unique_ptr<FolderHold> HoldFolder(const std::filesystem::path& folder) override;
     bool ListEntries(const std::filesystem::path& folder,
                      const std::function<void(const FolderEntry&)>& visit) const override;
-    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    bool DeleteFile(const std::filesystem::path& file) override;
-    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override;
+    bool MoveFile(const NativePath& from, const NativePath& to) override;
+    bool DeleteFile(const NativePath& file) override;
+    std::optional<std::filesystem::path> TrashFile(const NativePath& file) override;
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
     std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
                                                     const std::filesystem::path& keptName) override;
-    std::optional<FileStamp> StampOf(const std::filesystem::path& file) const override;
-    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+    std::optional<FileStamp> StampOf(const NativePath& file) const override;
+    std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                           const std::optional<LocalTime>& access,
                                           const std::optional<LocalTime>& modification) override;
 

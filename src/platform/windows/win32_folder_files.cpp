@@ -79,10 +79,11 @@ bool Win32FolderFiles::ListEntries(const std::filesystem::path& folder,
     return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
-bool Win32FolderFiles::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to)
+bool Win32FolderFiles::MoveFile(const NativePath& from, const NativePath& to)
 {
     // Into a real sub-folder only, never through a link named like one.
-    if (to.parent_path() != from.parent_path() && IsLink(to.parent_path()))
+    const std::filesystem::path toFolder = std::filesystem::path(to).parent_path();
+    if (toFolder != std::filesystem::path(from).parent_path() && IsLink(toFolder))
         return false;
     if (IsCaseRename(from, to))
         return RenameCase(from, to);
@@ -93,13 +94,13 @@ bool Win32FolderFiles::MoveFile(const std::filesystem::path& from, const std::fi
     return MoveFileW(from.c_str(), to.c_str()) != FALSE;
 }
 
-bool Win32FolderFiles::DeleteFile(const std::filesystem::path& file)
+bool Win32FolderFiles::DeleteFile(const NativePath& file)
 {
     // The system itself keeps folders and read-only files.
     return DeleteFileW(file.c_str()) != FALSE;
 }
 
-std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const std::filesystem::path& file)
+std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const NativePath& file)
 {
     // The shell would take read-only files and those the user may not delete (after asking, or
     // silently without a window): only what DeleteFile deletes goes to the bin.
@@ -134,7 +135,7 @@ std::unique_ptr<FileReplacement> Win32FolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, false, false);
 }
 
-std::optional<FileStamp> Win32FolderFiles::SetFileTimes(const std::filesystem::path& file,
+std::optional<FileStamp> Win32FolderFiles::SetFileTimes(const NativePath& file,
                                                         const std::optional<LocalTime>& creation,
                                                         const std::optional<LocalTime>& access,
                                                         const std::optional<LocalTime>& modification)

@@ -11,13 +11,13 @@ public:
     std::unique_ptr<FolderHold> HoldFolder(const std::filesystem::path& folder) override;
     bool ListEntries(const std::filesystem::path& folder,
                      const std::function<void(const FolderEntry&)>& visit) const override;
-    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) override;
-    bool DeleteFile(const std::filesystem::path& file) override;
-    std::optional<std::filesystem::path> TrashFile(const std::filesystem::path& file) override;
+    bool MoveFile(const NativePath& from, const NativePath& to) override;
+    bool DeleteFile(const NativePath& file) override;
+    std::optional<std::filesystem::path> TrashFile(const NativePath& file) override;
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
-    std::optional<FileStamp> SetFileTimes(const std::filesystem::path& file, const std::optional<LocalTime>& creation,
+    std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                           const std::optional<LocalTime>& access,
                                           const std::optional<LocalTime>& modification) override;
 };
