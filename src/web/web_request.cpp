@@ -24,12 +24,14 @@ bool Lacks(std::string_view headers, std::string_view name)
 /// The caller's header text with the default headers it lacks added, in their fixed order.
 Text CompleteRequestHeaders(Text headers, std::string_view url, int method)
 {
+    // The default lines below take under 200 bytes besides the address, so the text grows once.
+    headers.reserve(headers.size() + url.size() + 200);
     if (headers.empty())
         headers = "Accept: */*";
     else if (Lacks(headers, "Accept:"))
         headers += "\r\nAccept: */*";
     if (Lacks(headers, "Referer:"))
-        headers += "\r\nReferer: " + Text(url);
+        headers.append("\r\nReferer: ").append(url);
     if (Lacks(headers, "Accept-Language:"))
         headers += "\r\nAccept-Language: zh-cn";
     if (Lacks(headers, "User-Agent:"))
