@@ -41,10 +41,15 @@ bool AppendHeader(HeaderList& list, const std::string& line)
     return true;
 }
 
-/// The line libcurl sends as given: "Name;" is its way of sending a header with an empty value.
-std::string HeaderLine(const std::string& name, const std::string& value)
+/// Writes into line the line libcurl sends as given: "Name;" is its way of sending a header with
+/// an empty value. One buffer serves every line, since libcurl copies each.
+void WriteHeaderLine(std::string& line, const std::string& name, const std::string& value)
 {
-    return value.empty() ? name + ";" : name + ": " + value;
+    line.assign(name);
+    if (value.empty())
+        line += ';';
+    else
+        line.append(": ").append(value);
 }
 
 bool HasHeader(const HttpExchangeRequest& request, std::string_view name)
@@ -254,9 +259,13 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
 
     HeaderList serverHeaders(nullptr, {&m_curl});
     HeaderList proxyHeaders(nullptr, {&m_curl});
+    std::string line;
     for (const auto& [name, value] : request.headers) {
+        if (name.empty())
+            continue;
         HeaderList& list = SameNameIgnoringCase(name, "Proxy-Authorization") ? proxyHeaders : serverHeaders;
-        if (!name.empty() && !AppendHeader(list, HeaderLine(name, value)))
+        WriteHeaderLine(line, name, value);
+        if (!AppendHeader(list, line))
             return {};
     }
     // libcurl adds these of its own accord, the last two only to a request with a body; only what
