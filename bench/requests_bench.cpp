@@ -1,15 +1,19 @@
 // Times sequential GETs against a server on 127.0.0.1: through WebRequest; the same requests made
 // with libcurl directly; and made with libcurl directly sending the same header lines as
-// WebRequest, so that both put the same bytes on the wire and the server does the same work. The
-// three alternate, one batch each, and every round is printed as "<ours seconds> <libcurl
-// seconds> <libcurl with our headers seconds>" (the first round warms up and is not printed).
-// Given a side ("ours", "libcurl" or "headers"), only that side runs, for profiling it alone with
-// perf or strace.
+// WebRequest, so that both put the same bytes on the wire and the server does the same work.
+// Every round makes <requests per batch> requests on each side and is printed as "<ours seconds>
+// <libcurl seconds> <libcurl with our headers seconds>" (the first round warms up and is not
+// printed). Within a round the sides take turns in slices of a tenth of the batch, the side that
+// goes first changing from slice to slice, so that a burst of load from other programs (a batch
+// lasts about 10 ms) meets the three sides alike instead of one side's whole batch. Given a side
+// ("ours", "libcurl" or "headers"), only that side runs, for profiling it alone with perf or strace.
 //
 //   velmora_bench_requests <requests per batch> <rounds> [ours|libcurl|headers]
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,8 +67,8 @@ int main(int argc, char** argv)
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
     int failures = 0;
-    const auto ours = [&] {
-        for (int i = 0; i < requests; ++i)
+    const auto ours = [&](int count) {
+        for (int i = 0; i < count; ++i)
             failures += velmora::WebRequest(url).size() != page.size();
     };
     // The header lines WebRequest sends for a GET without optional inputs; Accept replaces
@@ -79,26 +83,39 @@ int main(int argc, char** argv)
         static_cast<void>(ourHeaders.release());
         ourHeaders.reset(grown);
     }
-    const auto plain = [&](const curl_slist* headers) {
-        const std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
-        for (int i = 0; i < requests; ++i) {
+    // Each libcurl side keeps one handle, and with it its connection cache, for the whole run.
+    const std::unique_ptr<CURL, EasyHandleDeleter> plainHandle(curl_easy_init());
+    const std::unique_ptr<CURL, EasyHandleDeleter> headersHandle(curl_easy_init());
+    const auto plain = [&](CURL* handle, const curl_slist* headers, int count) {
+        for (int i = 0; i < count; ++i) {
             std::string body;
-            curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-            curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, KeepBody);
-            curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
-            failures += curl_easy_perform(handle.get()) != CURLE_OK || body.size() != page.size();
+            curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, KeepBody);
+            curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+            failures += curl_easy_perform(handle) != CURLE_OK || body.size() != page.size();
         }
     };
-    const auto timed = [&only](const char* side, const auto& batch) {
-        return only.empty() || only == side ? SecondsOf(batch) : 0.0;
+    const std::array<const char*, 3> sideNames = {"ours", "libcurl", "headers"};
+    const std::array<std::function<void(int)>, 3> sides = {
+        ours,
+        [&](int count) { plain(plainHandle.get(), nullptr, count); },
+        [&](int count) { plain(headersHandle.get(), ourHeaders.get(), count); },
     };
+    constexpr int kSlices = 10;
     for (int round = 0; round <= rounds; ++round) {
-        const double oursSeconds = timed("ours", ours);
-        const double plainSeconds = timed("libcurl", [&] { plain(nullptr); });
-        const double headersSeconds = timed("headers", [&] { plain(ourHeaders.get()); });
+        std::array<double, 3> seconds = {};
+        for (int slice = 0; slice < kSlices; ++slice) {
+            // The slices add up to the whole batch.
+            const int count = requests * (slice + 1) / kSlices - requests * slice / kSlices;
+            for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+                const std::size_t side = (static_cast<std::size_t>(slice) + turn) % sides.size();
+                if (only.empty() || only == sideNames[side])
+                    seconds[side] += SecondsOf([&] { sides[side](count); });
+            }
+        }
         if (round > 0)
-            std::printf("%.6f %.6f %.6f\n", oursSeconds, plainSeconds, headersSeconds);
+            std::printf("%.6f %.6f %.6f\n", seconds[0], seconds[1], seconds[2]);
     }
     curl_global_cleanup();
     if (failures != 0) {

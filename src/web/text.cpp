@@ -20,14 +20,15 @@ std::size_t CharLength(std::string_view text, std::size_t i)
     return (Byte(text, i) >= 0x80 && i + 1 < text.size() && text[i + 1] != '\0') ? 2 : 1;
 }
 
-/// The first character start at or after byte at (at < size). A byte below 0x80 is never the
-/// first byte of a double-byte character, so a character starts right after one. Going back
-/// from at to the nearest such byte and then forwards finds the characters without walking the
-/// text from its beginning (in a text without any byte below 0x80 that is the whole way back).
-std::size_t CharStartAtOrAfter(std::string_view text, std::size_t at)
+/// The first character start at or after byte at (at < size), given a character start known at or
+/// before it. A byte below 0x80 is never the first byte of a double-byte character, so a character
+/// starts right after one. Going back from at to the nearest such byte (or to known) and then
+/// forwards finds the characters without walking the text from known: in a text of single-byte
+/// characters it takes no step at all.
+std::size_t CharStartAtOrAfter(std::string_view text, std::size_t at, std::size_t known = 0)
 {
     std::size_t start = at;
-    while (start > 0 && Byte(text, start - 1) >= 0x80 && text[start] != '\0')
+    while (start > known && Byte(text, start - 1) >= 0x80 && text[start] != '\0')
         --start;
     while (start < at)
         start += CharLength(text, start);
@@ -93,11 +94,12 @@ public:
     }
 
 private:
-    /// Moves the cursor to the first character start at or after target and returns it.
+    /// Moves the cursor to the first character start at or after target (target < size) and
+    /// returns it.
     std::size_t AdvanceTo(std::size_t target)
     {
-        while (m_cursor < target)
-            m_cursor += CharLength(m_text, m_cursor);
+        if (m_cursor < target)
+            m_cursor = CharStartAtOrAfter(m_text, target, m_cursor);
         return m_cursor;
     }
 
@@ -188,6 +190,11 @@ Text MidText(std::string_view text, int start, int n)
 
 Text TrimBlanks(std::string_view text)
 {
+    return Text(TrimmedBlanks(text));
+}
+
+std::string_view TrimmedBlanks(std::string_view text)
+{
     std::size_t begin = 0;
     while (begin < text.size()) {
         const std::size_t blank = BlankLength(text, begin);
@@ -195,6 +202,10 @@ Text TrimBlanks(std::string_view text)
             break;
         begin += blank;
     }
+    // A last byte that can end no blank ends a character that is no blank.
+    const unsigned char last = text.empty() ? 0 : Byte(text, text.size() - 1);
+    if (begin < text.size() && last != ' ' && last != 0xA1)
+        return text.substr(begin);
     // The end of the last character that is no blank; found going forwards, since going
     // backwards cannot tell a trailing A1 A1 from the second byte of a character and an A1.
     std::size_t end = begin;
@@ -204,7 +215,7 @@ Text TrimBlanks(std::string_view text)
             end = i + length;
         i += length;
     }
-    return Text(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 Text RemoveBlanks(std::string_view text)

@@ -33,6 +33,9 @@ Text MidText(std::string_view text, int start, int n);
 /// The text without leading and trailing blanks (the ASCII space and the full-width space A1 A1).
 Text TrimBlanks(std::string_view text);
 
+/// What TrimBlanks gives, as a view into text.
+std::string_view TrimmedBlanks(std::string_view text);
+
 /// The text with every blank removed.
 Text RemoveBlanks(std::string_view text);
 

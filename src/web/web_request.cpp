@@ -1,7 +1,9 @@
 #include "web/web_request.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "web/base64.h"
 #include "web/cookies.h"
@@ -22,12 +24,14 @@ bool Lacks(std::string_view headers, std::string_view name)
 /// The caller's header text with the default headers it lacks added, in their fixed order.
 Text CompleteRequestHeaders(Text headers, std::string_view url, int method)
 {
+    // The default lines below take under 200 bytes besides the address, so the text grows once.
+    headers.reserve(headers.size() + url.size() + 200);
     if (headers.empty())
         headers = "Accept: */*";
     else if (Lacks(headers, "Accept:"))
         headers += "\r\nAccept: */*";
     if (Lacks(headers, "Referer:"))
-        headers += "\r\nReferer: " + Text(url);
+        headers.append("\r\nReferer: ").append(url);
     if (Lacks(headers, "Accept-Language:"))
         headers += "\r\nAccept-Language: zh-cn";
     if (Lacks(headers, "User-Agent:"))
@@ -42,10 +46,14 @@ Text CompleteRequestHeaders(Text headers, std::string_view url, int method)
 
 constexpr std::string_view kSetCookie = "Set-Cookie";
 
-/// Header names are case-insensitive; over HTTP/2 they always arrive in lower case.
-bool IsSetCookieName(std::string_view name)
+/// Whether the text before the line's first ": " is Set-Cookie. Header names are
+/// case-insensitive; over HTTP/2 they always arrive in lower case.
+bool IsSetCookieLine(std::string_view line)
 {
-    return name.size() == kSetCookie.size() && FindText(name, kSetCookie, 1, true) == 1;
+    // The name holds no colon, so the first ": " can only come right after it.
+    const std::size_t nameEnd = kSetCookie.size();
+    return line.size() >= nameEnd + 2 && line.substr(nameEnd, 2) == ": " &&
+           FindText(line.substr(0, nameEnd), kSetCookie, 1, true) == 1;
 }
 
 /// The name=value parts of the response's Set-Cookie lines, joined by "; ".
@@ -53,7 +61,7 @@ Text SetCookies(std::string_view responseHeaders)
 {
     Text cookies;
     ForEachTextPiece(responseHeaders, "\r\n", [&cookies](std::string_view line) {
-        if (!IsSetCookieName(TextBefore(line, ": ")))
+        if (!IsSetCookieLine(line))
             return;
         if (FindText(line, ";") != -1)
             cookies += TrimBlanks(TextBetween(line, "Set-Cookie:", ";", 1, true));
@@ -64,11 +72,26 @@ Text SetCookies(std::string_view responseHeaders)
     return LeftText(cookies, static_cast<int>(cookies.size()) - 2);
 }
 
+/// The name and value of a "Name: value" line as views into it, split at its first colon and
+/// trimmed; both empty without a colon.
+std::pair<std::string_view, std::string_view> HeaderLineParts(std::string_view line)
+{
+    const int colon = FindText(line, ":");
+    if (colon == -1)
+        return {};
+    const auto at = static_cast<std::size_t>(colon);
+    return {TrimmedBlanks(line.substr(0, at - 1)), TrimmedBlanks(line.substr(at))};
+}
+
 void AddHeaderLines(std::string_view headerText, HttpExchangeRequest& request)
 {
     const auto addLine = [&request](std::string_view line) {
-        request.headers.emplace_back(HeaderLineName(line), HeaderLineValue(line));
+        const auto [name, value] = HeaderLineParts(line);
+        request.headers.emplace_back(name, value);
     };
+    // One line more than the text has line feeds is the most it can hold.
+    request.headers.reserve(request.headers.size() + 1 +
+                            static_cast<std::size_t>(std::ranges::count(headerText, '\n')));
     if (FindText(headerText, "\r\n") == -1) {
         addLine(headerText);
         return;
@@ -82,14 +105,12 @@ void AddHeaderLines(std::string_view headerText, HttpExchangeRequest& request)
 
 Text HeaderLineName(std::string_view line)
 {
-    const int colon = FindText(line, ":");
-    return colon == -1 ? Text() : TrimBlanks(LeftText(line, colon - 1));
+    return Text(HeaderLineParts(line).first);
 }
 
 Text HeaderLineValue(std::string_view line)
 {
-    const int colon = FindText(line, ":");
-    return colon == -1 ? Text() : TrimBlanks(RightText(line, static_cast<int>(line.size()) - colon));
+    return Text(HeaderLineParts(line).second);
 }
 
 ByteString WebRequest(std::string_view url, WebRequestArgs& args)

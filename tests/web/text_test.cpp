@@ -253,6 +253,7 @@ TEST(Text, SplitText)
         // Separators never begin inside a character: 時 is 95 72, 72 being "r".
         {L("時r時"), "r", {L("時"), L("時")}},
         {L("時時"), "r", {L("時時")}},
+        {L("時時r時"), "r", {L("時時"), L("時")}}, // only the third "r" starts a character
         {L("中文"), "\xD0\xCE", {L("中文")}},
     };
     for (const auto& c : cases)

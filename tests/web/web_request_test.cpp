@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,66 @@ TEST_F(WebRequestTest, RedirectsAreFollowedUnlessSwitchedOff)
     EXPECT_EQ(WebRequest(m_server.Url("/from"), stay), "moved");
     EXPECT_EQ(stay.statusCode, 302);
     EXPECT_EQ(m_server.Requests().size(), 3U);
+}
+
+// Successive exchanges on one handle, a caller's connection or the one the previous call left
+// behind: nothing of one exchange (method, body, header lines, redirect policy) reaches the next,
+// whether the next wants the same settings or other ones.
+TEST_F(WebRequestTest, NothingOfAnExchangeCarriesOverToTheNextOnTheSameHandle)
+{
+    struct Step
+    {
+        int method;
+        Text body;
+        Text headers;
+        bool noRedirect;
+        std::string target;
+        ByteString answer;
+    };
+    const Step steps[] = {
+        {1, "q=1", "", false, "/a", "answer"},
+        {1, "q=22", "X-One: 1", false, "/b", "answer"}, // the same settings with other data
+        {0, "", "", false, "/c", "answer"},
+        {2, "", "", false, "/d", ""},
+        {0, "", "", false, "/e", "answer"},
+        {3, "p", "", false, "/f", "answer"},
+        {0, "", "", true, "/from", "moved"},
+        {0, "", "", false, "/from", "answer"},
+        {5, "", "", false, "/g", "answer"},
+        {0, "", "", false, "/h", "answer"},
+    };
+    // What the server sees: request line and body.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"POST /a HTTP/1.1", "q=1"}, {"POST /b HTTP/1.1", "q=22"}, {"GET /c HTTP/1.1", ""},
+        {"HEAD /d HTTP/1.1", ""},    {"GET /e HTTP/1.1", ""},      {"PUT /f HTTP/1.1", "p"},
+        {"GET /from HTTP/1.1", ""},  {"GET /from HTTP/1.1", ""},   {"GET /to HTTP/1.1", ""},
+        {"DELETE /g HTTP/1.1", ""},  {"GET /h HTTP/1.1", ""},
+    };
+    for (const bool callersConnection : {false, true}) {
+        const std::size_t before = m_server.Requests().size();
+        const std::unique_ptr<HttpConnection> connection = CreateHttpConnection();
+        for (const Step& step : steps) {
+            WebRequestArgs args;
+            args.method = step.method;
+            args.body = step.body;
+            args.requestHeaders = step.headers;
+            args.noRedirect = step.noRedirect;
+            if (callersConnection)
+                args.requestObject = connection.get();
+            EXPECT_EQ(WebRequest(m_server.Url(step.target), args), step.answer) << step.target;
+        }
+        m_server.WaitForRequests(before + expected.size());
+        const std::vector<ReceivedRequest> requests = m_server.Requests();
+        ASSERT_EQ(requests.size(), before + expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const ReceivedRequest& request = requests[before + i];
+            EXPECT_EQ(request.requestLine, expected[i].first) << callersConnection;
+            EXPECT_EQ(request.body, expected[i].second) << request.requestLine;
+            EXPECT_EQ(HasLineStartingWith(request, "X-One:"), i == 1) << request.requestLine;
+            const bool withBody = !expected[i].second.empty() || request.requestLine.starts_with("POST");
+            EXPECT_EQ(HasLineStartingWith(request, "Content-Length:"), withBody) << request.requestLine;
+        }
+    }
 }
 
 TEST_F(WebRequestTest, SetCookieLinesAreCollected)

@@ -1,6 +1,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -39,10 +41,15 @@ bool AppendHeader(HeaderList& list, const std::string& line)
     return true;
 }
 
-/// The line libcurl sends as given: "Name;" is its way of sending a header with an empty value.
-std::string HeaderLine(const std::string& name, const std::string& value)
+/// Writes into line the line libcurl sends as given: "Name;" is its way of sending a header with
+/// an empty value. One buffer serves every line, since libcurl copies each.
+void WriteHeaderLine(std::string& line, const std::string& name, const std::string& value)
 {
-    return value.empty() ? name + ";" : name + ": " + value;
+    line.assign(name);
+    if (value.empty())
+        line += ';';
+    else
+        line.append(": ").append(value);
 }
 
 bool HasHeader(const HttpExchangeRequest& request, std::string_view name)
@@ -108,6 +115,30 @@ int ContinueUnlessAborted(void* aborted, curl_off_t, curl_off_t, curl_off_t, cur
     return static_cast<const std::atomic<bool>*>(aborted)->load() ? 1 : 0;
 }
 
+/// The options an exchange puts on its easy handle besides the address, the header lists, the body
+/// and the places the answer goes to. Two exchanges with equal settings configure the handle alike,
+/// so the second one finds it configured already.
+struct HandleSettings
+{
+    long timeoutMs = 0;
+    std::string proxy;
+    bool https = false;
+    bool followRedirects = false;
+    std::string method;
+    bool hasBody = false;
+    /// VELMORA_CA_BUNDLE; "" for the system's authorities.
+    std::string authorities;
+
+    bool operator==(const HandleSettings&) const = default;
+};
+
+/// An easy handle and the settings last put on it; none on a new handle.
+struct EasyHandle
+{
+    CURL* handle = nullptr;
+    std::optional<HandleSettings> settings;
+};
+
 /// The easy handle the last connection on this thread left behind, for the next one to take: a new
 /// handle costs its own connection cache and wake-up socket pair, as much as a short exchange on
 /// 127.0.0.1. A handle is left here only when none of its connections is still open, so what one
@@ -120,30 +151,30 @@ public:
     ParkedHandle(const ParkedHandle&) = delete;
     ParkedHandle& operator=(const ParkedHandle&) = delete;
 
-    /// The parked handle, or a new one; nullptr when none can be made.
-    CURL* Take(const CurlLibrary& curl)
+    /// The parked handle, or a new one; one without a handle when none can be made.
+    EasyHandle Take(const CurlLibrary& curl)
     {
-        if (m_handle == nullptr)
-            return curl.easyInit();
-        return std::exchange(m_handle, nullptr);
+        if (m_easy.handle == nullptr)
+            return {curl.easyInit(), std::nullopt};
+        return std::exchange(m_easy, {});
     }
 
-    void Park(const CurlLibrary& curl, CURL* handle)
+    void Park(const CurlLibrary& curl, EasyHandle easy)
     {
         Release();
         m_curl = &curl;
-        m_handle = handle;
+        m_easy = std::move(easy);
     }
 
 private:
     void Release()
     {
-        if (m_handle != nullptr)
-            m_curl->easyCleanup(std::exchange(m_handle, nullptr));
+        if (m_easy.handle != nullptr)
+            m_curl->easyCleanup(std::exchange(m_easy, {}).handle);
     }
 
     const CurlLibrary* m_curl = nullptr;
-    CURL* m_handle = nullptr;
+    EasyHandle m_easy;
 };
 
 thread_local ParkedHandle tParkedHandle;
@@ -151,13 +182,13 @@ thread_local ParkedHandle tParkedHandle;
 class CurlHttpConnection final : public HttpConnection
 {
 public:
-    CurlHttpConnection(const CurlLibrary& curl, CURL* handle) : m_curl(curl), m_handle(handle) {}
+    CurlHttpConnection(const CurlLibrary& curl, EasyHandle easy) : m_curl(curl), m_easy(std::move(easy)) {}
     ~CurlHttpConnection() override
     {
         if (m_leavesNothingOpen && !m_aborted)
-            tParkedHandle.Park(m_curl, m_handle);
+            tParkedHandle.Park(m_curl, std::move(m_easy));
         else
-            m_curl.easyCleanup(m_handle);
+            m_curl.easyCleanup(m_easy.handle);
     }
     CurlHttpConnection(const CurlHttpConnection&) = delete;
     CurlHttpConnection& operator=(const CurlHttpConnection&) = delete;
@@ -168,39 +199,73 @@ public:
     void Abort() override { m_aborted = true; }
 
 private:
+    /// Forgets every option of the handle and puts the given settings on it.
+    void Configure(const HandleSettings& settings);
     /// Whether the last exchange left no connection open: the server closed the one it used, and
     /// no redirect left an earlier one behind.
     bool NothingLeftOpen() const;
 
     const CurlLibrary& m_curl;
-    CURL* m_handle; // owned; cleaned up or parked by the destructor
+    EasyHandle m_easy; // its handle is owned; cleaned up or parked by the destructor
     std::atomic<bool> m_aborted = false;
     bool m_leavesNothingOpen = true;
     long m_timeoutMs = kDefaultTimeoutMs;
     std::string m_proxy;
 };
 
+void CurlHttpConnection::Configure(const HandleSettings& settings)
+{
+    CURL* curl = m_easy.handle;
+    // Reset forgets the previous exchange's options but keeps its open connections.
+    m_curl.easyReset(curl);
+    // Web addresses only: a configured address never reads local files or other protocols. Once
+    // on HTTPS, a redirect never leads back to clear text.
+    m_curl.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, settings.https ? "https" : "http,https");
+    m_curl.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    m_curl.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    m_curl.easySetopt(curl, CURLOPT_TIMEOUT_MS, settings.timeoutMs);
+    // An empty proxy also keeps libcurl from taking one from the environment.
+    m_curl.easySetopt(curl, CURLOPT_PROXY, settings.proxy.c_str());
+    m_curl.easySetopt(curl, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
+    m_curl.easySetopt(curl, CURLOPT_FOLLOWLOCATION, settings.followRedirects ? 1L : 0L);
+    m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.authorities.empty())
+        m_curl.easySetopt(curl, CURLOPT_CAINFO, settings.authorities.c_str());
+    m_curl.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+    m_curl.easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
+    m_curl.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    m_curl.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &ContinueUnlessAborted);
+    if (settings.method == "HEAD")
+        m_curl.easySetopt(curl, CURLOPT_NOBODY, 1L);
+    // A body turns libcurl's request into a POST, so any other method is named outright.
+    else if (settings.method != "POST" && (settings.method != "GET" || settings.hasBody))
+        m_curl.easySetopt(curl, CURLOPT_CUSTOMREQUEST, settings.method.c_str());
+}
+
 bool CurlHttpConnection::NothingLeftOpen() const
 {
     curl_socket_t open = CURL_SOCKET_BAD;
     long redirects = 0;
-    return m_curl.easyGetinfo(m_handle, CURLINFO_ACTIVESOCKET, &open) == CURLE_OK && open == CURL_SOCKET_BAD &&
-           m_curl.easyGetinfo(m_handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects == 0;
+    return m_curl.easyGetinfo(m_easy.handle, CURLINFO_ACTIVESOCKET, &open) == CURLE_OK && open == CURL_SOCKET_BAD &&
+           m_curl.easyGetinfo(m_easy.handle, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects == 0;
 }
 
 HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& request)
 {
     if (m_aborted)
         return {};
-    CURL* curl = m_handle;
-    // Reset forgets the previous exchange's options but keeps its open connections.
-    m_curl.easyReset(curl);
 
     HeaderList serverHeaders(nullptr, {&m_curl});
     HeaderList proxyHeaders(nullptr, {&m_curl});
+    std::string line;
     for (const auto& [name, value] : request.headers) {
+        if (name.empty())
+            continue;
         HeaderList& list = SameNameIgnoringCase(name, "Proxy-Authorization") ? proxyHeaders : serverHeaders;
-        if (!name.empty() && !AppendHeader(list, HeaderLine(name, value)))
+        WriteHeaderLine(line, name, value);
+        if (!AppendHeader(list, line))
             return {};
     }
     // libcurl adds these of its own accord, the last two only to a request with a body; only what
@@ -212,43 +277,32 @@ HttpExchangeAnswer CurlHttpConnection::Exchange(const HttpExchangeRequest& reque
             return {};
     }
 
+    // Resetting and configuring a handle costs about as much as the rest of a short exchange on
+    // 127.0.0.1, and successive exchanges mostly want the same settings.
+    const char* authorities = std::getenv("VELMORA_CA_BUNDLE");
+    HandleSettings settings{m_timeoutMs,
+                            m_proxy,
+                            IsHttps(request.url),
+                            request.followRedirects,
+                            request.method,
+                            !request.body.empty(),
+                            authorities == nullptr ? "" : authorities};
+    if (m_easy.settings != settings) {
+        Configure(settings);
+        m_easy.settings = std::move(settings);
+    }
+    // What points at this exchange's own data is set every time.
+    CURL* curl = m_easy.handle;
     HttpExchangeAnswer answer;
     m_curl.easySetopt(curl, CURLOPT_URL, request.url.c_str());
-    // Web addresses only: a configured address never reads local files or other protocols. Once
-    // on HTTPS, a redirect never leads back to clear text.
-    m_curl.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    m_curl.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(request.url) ? "https" : "http,https");
-    m_curl.easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    m_curl.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    m_curl.easySetopt(curl, CURLOPT_TIMEOUT_MS, m_timeoutMs);
-    // An empty proxy also keeps libcurl from taking one from the environment.
-    m_curl.easySetopt(curl, CURLOPT_PROXY, m_proxy.c_str());
-    m_curl.easySetopt(curl, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
     m_curl.easySetopt(curl, CURLOPT_HTTPHEADER, serverHeaders.get());
     m_curl.easySetopt(curl, CURLOPT_PROXYHEADER, proxyHeaders.get());
-    m_curl.easySetopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    m_curl.easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (const char* authorities = std::getenv("VELMORA_CA_BUNDLE"); authorities != nullptr && *authorities != '\0')
-        m_curl.easySetopt(curl, CURLOPT_CAINFO, authorities);
-    m_curl.easySetopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
     m_curl.easySetopt(curl, CURLOPT_WRITEDATA, &answer);
-    m_curl.easySetopt(curl, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
     m_curl.easySetopt(curl, CURLOPT_HEADERDATA, &answer);
-    m_curl.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
-    m_curl.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &ContinueUnlessAborted);
     m_curl.easySetopt(curl, CURLOPT_XFERINFODATA, &m_aborted);
-
-    if (request.method == "HEAD") {
-        m_curl.easySetopt(curl, CURLOPT_NOBODY, 1L);
-    } else {
-        if (sendsBody) {
-            m_curl.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            m_curl.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        }
-        // A body turns libcurl's request into a POST, so any other method is named outright.
-        if (request.method != "POST" && (request.method != "GET" || !request.body.empty()))
-            m_curl.easySetopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (sendsBody) {
+        m_curl.easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        m_curl.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     }
 
     const CURLcode performed = m_curl.easyPerform(curl);
@@ -269,10 +323,10 @@ std::unique_ptr<HttpConnection> CreateHttpConnection()
     const CurlLibrary* curl = Curl();
     if (curl == nullptr)
         return nullptr;
-    CURL* handle = tParkedHandle.Take(*curl);
-    if (handle == nullptr)
+    EasyHandle easy = tParkedHandle.Take(*curl);
+    if (easy.handle == nullptr)
         return nullptr;
-    return std::make_unique<CurlHttpConnection>(*curl, handle);
+    return std::make_unique<CurlHttpConnection>(*curl, std::move(easy));
 }
 
 } // namespace velmora
