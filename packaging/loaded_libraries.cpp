@@ -1,5 +1,5 @@
-// Never installed and never run: the program loads libcurl and libcrypto only when it first
-// needs them, so its own file names neither. This program is linked against both and names the
+// Never installed and never run: the program loads libcurl, libcrypto and ICU only when it first
+// needs them, so its own file names none of them. This program is linked against both and names the
 // functions the program takes from them, so that dpkg-shlibdeps can work out which packages, in
 // which versions, the Debian package must depend on (see velmora_deb_dependencies.cmake.in).
 
@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 
 #include "platform/linux/curl_library.h"
+#include "platform/linux/icu_library.h"
 
 namespace {
 
@@ -14,6 +15,22 @@ namespace {
 [[gnu::used]] const velmora::CurlLibrary kCurl{
     curl_easy_init,    curl_easy_cleanup, curl_easy_reset,   curl_easy_setopt,
     curl_easy_perform, curl_easy_getinfo, curl_slist_append, curl_slist_free_all,
+};
+[[gnu::used]] const velmora::IcuLibrary kIcu{
+    ucnv_open,
+    ucnv_close,
+    ucnv_reset,
+    ucnv_setFallback,
+    ucnv_setSubstChars,
+    ucnv_setFromUCallBack,
+    ucnv_setToUCallBack,
+    ucnv_fromUChars,
+    ucnv_toUChars,
+    ucnv_cbFromUWriteSub,
+    ucnv_cbFromUWriteBytes,
+    UCNV_TO_U_CALLBACK_STOP,
+    u_strFromUTF8WithSub,
+    u_strToUTF8,
 };
 [[gnu::used]] const auto kCurlGlobalInit = curl_global_init;
 [[gnu::used]] const auto kDigest = EVP_Digest;

@@ -2,19 +2,17 @@
 #include <array>
 #include <memory>
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ustring.h>
-
 #include "platform/code_page.h"
 #include "platform/gb18030_sequences.h"
+#include "platform/linux/icu_library.h"
 
 namespace velmora {
 namespace {
 
 struct ConverterCloser
 {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
+    // A converter exists only where ICU was loaded.
+    void operator()(UConverter* converter) const { Icu()->close(converter); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
@@ -27,29 +25,46 @@ void WriteSubstitute(const void* /*context*/, UConverterFromUnicodeArgs* args, c
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     *error = U_ZERO_ERROR;
-    ucnv_cbFromUWriteSub(args, 0, error);
+    Icu()->cbFromUWriteSub(args, 0, error);
+}
+
+ConverterPtr OpenConverter(const char* name)
+{
+    const IcuLibrary* icu = Icu();
+    if (icu == nullptr)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(icu->open(name, &status));
+    return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
 // Windows' own table of code page 936. Fallbacks give the best-fit characters Windows writes
 // (² becomes 2); without them about 400 characters would turn into '?'.
 ConverterPtr OpenCodePage936()
 {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open("windows-936-2000", &status));
-    if (U_FAILURE(status))
+    ConverterPtr converter = OpenConverter("windows-936-2000");
+    if (converter == nullptr)
         return nullptr;
-    ucnv_setFallback(converter.get(), true);
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    ucnv_setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
+    UErrorCode status = U_ZERO_ERROR;
+    Icu()->setFallback(converter.get(), true);
+    Icu()->setSubstChars(converter.get(), "?", 1, &status);
+    Icu()->setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
+}
+
+// A converter is used from its start: whatever an earlier call left in it is dropped.
+UConverter* Reset(UConverter* converter)
+{
+    if (converter != nullptr)
+        Icu()->reset(converter);
+    return converter;
 }
 
 // A converter keeps state between calls, so each thread gets its own.
 UConverter* CodePage936()
 {
     thread_local ConverterPtr converter = OpenCodePage936();
-    ucnv_reset(converter.get());
-    return converter.get();
+    return Reset(converter.get());
 }
 
 // ICU's fallbacks write these half-width forms as control bytes (ESC, CAN, SUB, EM, TAB), which
@@ -81,11 +96,11 @@ char16_t DecodedCharacter(UConverter* converter, std::string_view bytes)
 {
     if (converter == nullptr)
         return u'?';
-    ucnv_reset(converter);
+    Reset(converter);
     char16_t units[2];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+        Icu()->toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     return U_SUCCESS(status) && length == 1 ? units[0] : u'?';
 }
 
@@ -94,7 +109,7 @@ DecodeTable MakeDecodeTable()
     ConverterPtr converter = OpenCodePage936();
     UErrorCode status = U_ZERO_ERROR;
     if (converter != nullptr)
-        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        Icu()->setToUCallBack(converter.get(), Icu()->toUCallbackStop, nullptr, nullptr, nullptr, &status);
     DecodeTable table{};
     for (unsigned byte = 0; byte <= 0xFF; ++byte) {
         const char single = static_cast<char>(byte);
@@ -118,26 +133,21 @@ const DecodeTable& CodePage936Decoding()
     return table;
 }
 
-ConverterPtr OpenConverter(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open(name, &status));
-    return U_FAILURE(status) ? nullptr : std::move(converter);
-}
-
 UConverter* Gb18030()
 {
     thread_local ConverterPtr converter = OpenConverter("gb18030");
-    ucnv_reset(converter.get());
-    return converter.get();
+    return Reset(converter.get());
 }
 
 std::string Gb18030FromUtf16(std::u16string_view utf16)
 {
+    UConverter* converter = Gb18030();
+    if (converter == nullptr)
+        return {};
     char bytes[8];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written =
-        ucnv_fromUChars(Gb18030(), bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
+        Icu()->fromUChars(converter, bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
     return U_FAILURE(status) ? std::string() : std::string(bytes, static_cast<std::size_t>(written));
 }
 
@@ -154,7 +164,7 @@ void WriteUnmappedCharacter(const void* /*context*/, UConverterFromUnicodeArgs* 
     if (!IsFourByteSequence(bytes, 0))
         bytes = reason == UCNV_UNASSIGNED ? LocalFromUtf16(character) : std::string("?");
     *error = U_ZERO_ERROR;
-    ucnv_cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
+    Icu()->cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
 }
 
 ConverterPtr OpenExactCodePage936()
@@ -163,15 +173,14 @@ ConverterPtr OpenExactCodePage936()
     if (converter == nullptr)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
+    Icu()->setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
 UConverter* ExactCodePage936()
 {
     thread_local ConverterPtr converter = OpenExactCodePage936();
-    ucnv_reset(converter.get());
-    return converter.get();
+    return Reset(converter.get());
 }
 
 std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std::size_t maxBytesPerUnit)
@@ -180,8 +189,8 @@ std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std
         return {};
     std::string bytes(utf16.size() * maxBytesPerUnit, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
-                                            static_cast<int32_t>(utf16.size()), &status);
+    const int32_t written = Icu()->fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
+                                              static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     bytes.resize(static_cast<std::size_t>(written));
@@ -228,14 +237,15 @@ std::u16string Utf16FromLocal(std::string_view local)
 
 std::string LocalFromUtf8(std::string_view utf8)
 {
-    if (utf8.empty())
+    const IcuLibrary* icu = Icu();
+    if (utf8.empty() || icu == nullptr)
         return {};
     std::u16string utf16(utf8.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     // Malformed UTF-8 becomes U+FFFD, which the code page then writes as '?'.
-    u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
-                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    icu->strFromUtf8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
+                            static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf16.resize(static_cast<std::size_t>(length));
@@ -245,14 +255,15 @@ std::string LocalFromUtf8(std::string_view utf8)
 std::string Utf8FromLocal(std::string_view local)
 {
     const std::u16string utf16 = Utf16FromLocal(local);
-    if (utf16.empty())
+    const IcuLibrary* icu = Icu();
+    if (utf16.empty() || icu == nullptr)
         return {};
     // Three UTF-8 bytes at most for each UTF-16 unit.
     std::string utf8(utf16.size() * 3, '\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
-                static_cast<int32_t>(utf16.size()), &status);
+    icu->strToUtf8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
+                   static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf8.resize(static_cast<std::size_t>(length));
@@ -261,10 +272,13 @@ std::string Utf8FromLocal(std::string_view local)
 
 std::u16string Utf16FromGb18030(std::string_view fourBytes)
 {
+    UConverter* converter = Gb18030();
+    if (converter == nullptr)
+        return {};
     UErrorCode status = U_ZERO_ERROR;
     char16_t character[2];
     const int32_t length =
-        ucnv_toUChars(Gb18030(), character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
+        Icu()->toUChars(converter, character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     return std::u16string(character, static_cast<std::size_t>(length));
