@@ -1,7 +1,10 @@
-// Never installed and never run: the program loads libcurl, libcrypto and ICU only when it first
-// needs them, so its own file names none of them. This program is linked against both and names the
+// Never installed and never run: the program loads libcurl, libcrypto, ICU, libacl and libattr only
+// when it first needs them, so its own file names none of them. This program is linked against both and names the
 // functions the program takes from them, so that dpkg-shlibdeps can work out which packages, in
 // which versions, the Debian package must depend on (see velmora_deb_dependencies.cmake.in).
+
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -35,6 +38,8 @@ namespace {
 [[gnu::used]] const auto kCurlGlobalInit = curl_global_init;
 [[gnu::used]] const auto kDigest = EVP_Digest;
 [[gnu::used]] const auto kMd5 = EVP_md5;
+[[gnu::used]] const auto kAccessListCopy = perm_copy_fd;
+[[gnu::used]] const auto kAttributeCopy = attr_copy_fd;
 
 } // namespace
 
