@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unicode/uvernum.h>
 
 #include "batch/batch_folder.h"
 
@@ -113,6 +114,8 @@ TEST_F(PublicProgramTest, TheCommandLineLoadsNoLibraryOfTheWindow)
         {{"--help"}, false},
         {{"batch", "--mode", "3", "--folder", path, "--type", "txt"}, false},
         {{"undo"}, false},
+        {{"batch", "--mode", "7", "--folder", path, "--type", "", "--third", "2020-01-02 03:04:05"}, false},
+        {{"undo"}, false},
         {{"batch", "--mode", "8", "--folder", path, "--type", "txt", "--third", "old", "--fourth", "新"}, true},
         {{"undo", "--list"}, false},
     };
@@ -132,6 +135,21 @@ TEST_F(PublicProgramTest, TheCommandLineLoadsNoLibraryOfTheWindow)
     }
     // The content mode converted with the tables it loaded: the GBK file is GBK still.
     EXPECT_EQ(folder.Read("b.txt"), "\xbe\xc9 \xd0\xc2");
+}
+
+TEST_F(PublicProgramTest, AContentModeWhoseCodePageLibraryCannotBeLoadedStopsWithoutWriting)
+{
+    // The loader finds a broken ICU first, as on a damaged system.
+    alone.Put("libicuuc.so." U_ICU_VERSION_SHORT, "not a library");
+    folder.Put("b.txt", "\xbe\xc9 old");
+    const Ran ran = Run(VELMORA_PROGRAM,
+                        {"batch", "--mode", "8", "--folder", folder.Path().native(), "--type", "txt", "--third", "old",
+                         "--fourth", "新"},
+                        {{"LD_LIBRARY_PATH", alone.Path().native()}});
+    EXPECT_EQ(ran.status, 127);
+    EXPECT_NE(ran.err.find("velmora: libicuuc.so." U_ICU_VERSION_SHORT " could not be loaded"), std::string::npos)
+        << ran.err;
+    EXPECT_EQ(folder.Read("b.txt"), "\xbe\xc9 old");
 }
 
 TEST_F(PublicProgramTest, AnyOtherStartBecomesTheWindowProgramKeepingProcessNameEnvironmentAndStatus)

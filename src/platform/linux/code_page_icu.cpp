@@ -11,8 +11,7 @@ namespace {
 
 struct ConverterCloser
 {
-    // A converter exists only where ICU was loaded.
-    void operator()(UConverter* converter) const { Icu()->close(converter); }
+    void operator()(UConverter* converter) const { Icu().close(converter); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
@@ -25,16 +24,13 @@ void WriteSubstitute(const void* /*context*/, UConverterFromUnicodeArgs* args, c
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     *error = U_ZERO_ERROR;
-    Icu()->cbFromUWriteSub(args, 0, error);
+    Icu().cbFromUWriteSub(args, 0, error);
 }
 
 ConverterPtr OpenConverter(const char* name)
 {
-    const IcuLibrary* icu = Icu();
-    if (icu == nullptr)
-        return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(icu->open(name, &status));
+    ConverterPtr converter(Icu().open(name, &status));
     return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
@@ -46,25 +42,18 @@ ConverterPtr OpenCodePage936()
     if (converter == nullptr)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    Icu()->setFallback(converter.get(), true);
-    Icu()->setSubstChars(converter.get(), "?", 1, &status);
-    Icu()->setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
+    Icu().setFallback(converter.get(), true);
+    Icu().setSubstChars(converter.get(), "?", 1, &status);
+    Icu().setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
-}
-
-// A converter is used from its start: whatever an earlier call left in it is dropped.
-UConverter* Reset(UConverter* converter)
-{
-    if (converter != nullptr)
-        Icu()->reset(converter);
-    return converter;
 }
 
 // A converter keeps state between calls, so each thread gets its own.
 UConverter* CodePage936()
 {
     thread_local ConverterPtr converter = OpenCodePage936();
-    return Reset(converter.get());
+    Icu().reset(converter.get());
+    return converter.get();
 }
 
 // ICU's fallbacks write these half-width forms as control bytes (ESC, CAN, SUB, EM, TAB), which
@@ -72,6 +61,13 @@ UConverter* CodePage936()
 bool LacksBestFit(char16_t unit)
 {
     return unit == 0xFFE9 || unit == 0xFFEA || unit == 0xFFEB || unit == 0xFFEC || unit == 0xFFEE;
+}
+
+// ASCII reads the same in code page 936 and in UTF-8: such a text needs no table, and ICU is not
+// loaded for it (the command line's names and times are mostly ASCII).
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 constexpr unsigned kFirstLead = 0x81;
@@ -96,11 +92,11 @@ char16_t DecodedCharacter(UConverter* converter, std::string_view bytes)
 {
     if (converter == nullptr)
         return u'?';
-    Reset(converter);
+    Icu().reset(converter);
     char16_t units[2];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        Icu()->toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+        Icu().toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     return U_SUCCESS(status) && length == 1 ? units[0] : u'?';
 }
 
@@ -109,7 +105,7 @@ DecodeTable MakeDecodeTable()
     ConverterPtr converter = OpenCodePage936();
     UErrorCode status = U_ZERO_ERROR;
     if (converter != nullptr)
-        Icu()->setToUCallBack(converter.get(), Icu()->toUCallbackStop, nullptr, nullptr, nullptr, &status);
+        Icu().setToUCallBack(converter.get(), Icu().toUCallbackStop, nullptr, nullptr, nullptr, &status);
     DecodeTable table{};
     for (unsigned byte = 0; byte <= 0xFF; ++byte) {
         const char single = static_cast<char>(byte);
@@ -136,18 +132,16 @@ const DecodeTable& CodePage936Decoding()
 UConverter* Gb18030()
 {
     thread_local ConverterPtr converter = OpenConverter("gb18030");
-    return Reset(converter.get());
+    Icu().reset(converter.get());
+    return converter.get();
 }
 
 std::string Gb18030FromUtf16(std::u16string_view utf16)
 {
-    UConverter* converter = Gb18030();
-    if (converter == nullptr)
-        return {};
     char bytes[8];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written =
-        Icu()->fromUChars(converter, bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
+        Icu().fromUChars(Gb18030(), bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
     return U_FAILURE(status) ? std::string() : std::string(bytes, static_cast<std::size_t>(written));
 }
 
@@ -164,7 +158,7 @@ void WriteUnmappedCharacter(const void* /*context*/, UConverterFromUnicodeArgs* 
     if (!IsFourByteSequence(bytes, 0))
         bytes = reason == UCNV_UNASSIGNED ? LocalFromUtf16(character) : std::string("?");
     *error = U_ZERO_ERROR;
-    Icu()->cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
+    Icu().cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
 }
 
 ConverterPtr OpenExactCodePage936()
@@ -173,14 +167,15 @@ ConverterPtr OpenExactCodePage936()
     if (converter == nullptr)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    Icu()->setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
+    Icu().setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
 UConverter* ExactCodePage936()
 {
     thread_local ConverterPtr converter = OpenExactCodePage936();
-    return Reset(converter.get());
+    Icu().reset(converter.get());
+    return converter.get();
 }
 
 std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std::size_t maxBytesPerUnit)
@@ -189,8 +184,8 @@ std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std
         return {};
     std::string bytes(utf16.size() * maxBytesPerUnit, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = Icu()->fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
-                                              static_cast<int32_t>(utf16.size()), &status);
+    const int32_t written = Icu().fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
+                                             static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     bytes.resize(static_cast<std::size_t>(written));
@@ -237,15 +232,14 @@ std::u16string Utf16FromLocal(std::string_view local)
 
 std::string LocalFromUtf8(std::string_view utf8)
 {
-    const IcuLibrary* icu = Icu();
-    if (utf8.empty() || icu == nullptr)
-        return {};
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::u16string utf16(utf8.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     // Malformed UTF-8 becomes U+FFFD, which the code page then writes as '?'.
-    icu->strFromUtf8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
-                            static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    Icu().strFromUtf8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
+                             static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf16.resize(static_cast<std::size_t>(length));
@@ -254,16 +248,17 @@ std::string LocalFromUtf8(std::string_view utf8)
 
 std::string Utf8FromLocal(std::string_view local)
 {
+    if (IsAscii(local))
+        return std::string(local);
     const std::u16string utf16 = Utf16FromLocal(local);
-    const IcuLibrary* icu = Icu();
-    if (utf16.empty() || icu == nullptr)
+    if (utf16.empty())
         return {};
     // Three UTF-8 bytes at most for each UTF-16 unit.
     std::string utf8(utf16.size() * 3, '\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    icu->strToUtf8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
-                   static_cast<int32_t>(utf16.size()), &status);
+    Icu().strToUtf8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
+                    static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf8.resize(static_cast<std::size_t>(length));
@@ -272,13 +267,10 @@ std::string Utf8FromLocal(std::string_view local)
 
 std::u16string Utf16FromGb18030(std::string_view fourBytes)
 {
-    UConverter* converter = Gb18030();
-    if (converter == nullptr)
-        return {};
     UErrorCode status = U_ZERO_ERROR;
     char16_t character[2];
     const int32_t length =
-        Icu()->toUChars(converter, character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
+        Icu().toUChars(Gb18030(), character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     return std::u16string(character, static_cast<std::size_t>(length));

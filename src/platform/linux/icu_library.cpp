@@ -1,6 +1,8 @@
 #include "platform/linux/icu_library.h"
 
-#include <optional>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 
 #include "platform/linux/shared_library.h"
 
@@ -21,9 +23,10 @@ Function* Find(const SharedLibrary& library, const char* name, bool& complete)
     return function;
 }
 
-std::optional<IcuLibrary> LoadIcu()
+IcuLibrary LoadIcu()
 {
-    static const SharedLibrary library("libicuuc.so." U_ICU_VERSION_SHORT);
+    constexpr const char* kFileName = "libicuuc.so." U_ICU_VERSION_SHORT;
+    static const SharedLibrary library(kFileName);
     bool complete = library.IsOpen();
     const IcuLibrary icu{
         Find<decltype(ucnv_open)>(library, VELMORA_ICU_NAME(ucnv_open), complete),
@@ -41,16 +44,22 @@ std::optional<IcuLibrary> LoadIcu()
         Find<decltype(u_strFromUTF8WithSub)>(library, VELMORA_ICU_NAME(u_strFromUTF8WithSub), complete),
         Find<decltype(u_strToUTF8)>(library, VELMORA_ICU_NAME(u_strToUTF8), complete),
     };
-    return complete ? std::optional<IcuLibrary>(icu) : std::nullopt;
+    if (!complete) {
+        // Going on would convert every text wrongly, and files would be written so.
+        const char* reason = dlerror();
+        std::fprintf(stderr, "velmora: %s could not be loaded: %s\n", kFileName, reason ? reason : "incomplete");
+        std::_Exit(127);
+    }
+    return icu;
 }
 
 } // namespace
 
-const IcuLibrary* Icu()
+const IcuLibrary& Icu()
 {
     // Made once even when threads race for it: conversions run on worker threads too.
-    static const std::optional<IcuLibrary> icu = LoadIcu();
-    return icu ? &*icu : nullptr;
+    static const IcuLibrary icu = LoadIcu();
+    return icu;
 }
 
 } // namespace velmora

@@ -28,8 +28,9 @@ struct IcuLibrary
     decltype(&u_strToUTF8) strToUtf8;
 };
 
-/// ICU's common library, loaded by the first call from any thread; nullptr when it cannot be
-/// loaded. Later calls wait for the first one to finish.
-const IcuLibrary* Icu();
+/// ICU's common library, loaded by the first call from any thread; later calls wait for the first
+/// one to finish. Where it cannot be loaded the program ends with a message and the status 127,
+/// as the system's loader ends a program that lacks a library it links.
+const IcuLibrary& Icu();
 
 } // namespace velmora
