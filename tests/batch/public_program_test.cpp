@@ -180,7 +180,7 @@ TEST_F(PublicProgramTest, AWindowProgramNotFoundOrNotRunnableIsReported)
         << refused.err;
 }
 
-TEST_F(PublicProgramTest, TheBuiltProgramWithoutACommandShowsTheRealWindowInItsOwnProcess)
+TEST_F(PublicProgramTest, TheBuiltProgramWithoutACommandBecomesTheRealWindowProgramInItsOwnProcess)
 {
     const std::vector<std::pair<std::string, std::string>> offscreen = {{"QT_QPA_PLATFORM", "offscreen"},
                                                                         {"VELMORA_UPDATE_URL", "http://127.0.0.1:1/"}};
