@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/code_page.h"
-
 namespace velmora {
 namespace {
 
-// The unit characters in code page 936, two bytes each, converted once.
+// The unit characters in code page 936, two bytes each: written out, so that reading a time
+// needs no conversion table (the command line then never loads one for the file-times mode).
 struct Units
 {
     Text day;        // 天
@@ -20,14 +19,13 @@ struct Units
     Text year;       // 年
     Text month;      // 月
     Text dayOfMonth; // 日
-    Text wideBlank;  // the full-width space A1 A1
+    Text wideBlank;  // the full-width space
 };
 
 const Units& GbkUnits()
 {
     static const Units units{
-        LocalFromUtf8("天"), LocalFromUtf8("时"), LocalFromUtf8("分"), LocalFromUtf8("秒"),
-        LocalFromUtf8("年"), LocalFromUtf8("月"), LocalFromUtf8("日"), LocalFromUtf8("\u3000"),
+        "\xcc\xec", "\xca\xb1", "\xb7\xd6", "\xc3\xeb", "\xc4\xea", "\xd4\xc2", "\xc8\xd5", "\xa1\xa1",
     };
     return units;
 }

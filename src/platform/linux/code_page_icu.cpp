@@ -2,19 +2,16 @@
 #include <array>
 #include <memory>
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ustring.h>
-
 #include "platform/code_page.h"
 #include "platform/gb18030_sequences.h"
+#include "platform/linux/icu_library.h"
 
 namespace velmora {
 namespace {
 
 struct ConverterCloser
 {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
+    void operator()(UConverter* converter) const { Icu().close(converter); }
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
@@ -27,20 +24,27 @@ void WriteSubstitute(const void* /*context*/, UConverterFromUnicodeArgs* args, c
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     *error = U_ZERO_ERROR;
-    ucnv_cbFromUWriteSub(args, 0, error);
+    Icu().cbFromUWriteSub(args, 0, error);
+}
+
+ConverterPtr OpenConverter(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(Icu().open(name, &status));
+    return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
 // Windows' own table of code page 936. Fallbacks give the best-fit characters Windows writes
 // (² becomes 2); without them about 400 characters would turn into '?'.
 ConverterPtr OpenCodePage936()
 {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open("windows-936-2000", &status));
-    if (U_FAILURE(status))
+    ConverterPtr converter = OpenConverter("windows-936-2000");
+    if (converter == nullptr)
         return nullptr;
-    ucnv_setFallback(converter.get(), true);
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    ucnv_setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
+    UErrorCode status = U_ZERO_ERROR;
+    Icu().setFallback(converter.get(), true);
+    Icu().setSubstChars(converter.get(), "?", 1, &status);
+    Icu().setFromUCallBack(converter.get(), WriteSubstitute, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
@@ -48,7 +52,7 @@ ConverterPtr OpenCodePage936()
 UConverter* CodePage936()
 {
     thread_local ConverterPtr converter = OpenCodePage936();
-    ucnv_reset(converter.get());
+    Icu().reset(converter.get());
     return converter.get();
 }
 
@@ -57,6 +61,13 @@ UConverter* CodePage936()
 bool LacksBestFit(char16_t unit)
 {
     return unit == 0xFFE9 || unit == 0xFFEA || unit == 0xFFEB || unit == 0xFFEC || unit == 0xFFEE;
+}
+
+// ASCII reads the same in code page 936 and in UTF-8: such a text needs no table, and ICU is not
+// loaded for it (the command line's names and times are mostly ASCII).
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 constexpr unsigned kFirstLead = 0x81;
@@ -81,11 +92,11 @@ char16_t DecodedCharacter(UConverter* converter, std::string_view bytes)
 {
     if (converter == nullptr)
         return u'?';
-    ucnv_reset(converter);
+    Icu().reset(converter);
     char16_t units[2];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+        Icu().toUChars(converter, units, 2, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     return U_SUCCESS(status) && length == 1 ? units[0] : u'?';
 }
 
@@ -94,7 +105,7 @@ DecodeTable MakeDecodeTable()
     ConverterPtr converter = OpenCodePage936();
     UErrorCode status = U_ZERO_ERROR;
     if (converter != nullptr)
-        ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        Icu().setToUCallBack(converter.get(), Icu().toUCallbackStop, nullptr, nullptr, nullptr, &status);
     DecodeTable table{};
     for (unsigned byte = 0; byte <= 0xFF; ++byte) {
         const char single = static_cast<char>(byte);
@@ -118,17 +129,10 @@ const DecodeTable& CodePage936Decoding()
     return table;
 }
 
-ConverterPtr OpenConverter(const char* name)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr converter(ucnv_open(name, &status));
-    return U_FAILURE(status) ? nullptr : std::move(converter);
-}
-
 UConverter* Gb18030()
 {
     thread_local ConverterPtr converter = OpenConverter("gb18030");
-    ucnv_reset(converter.get());
+    Icu().reset(converter.get());
     return converter.get();
 }
 
@@ -137,7 +141,7 @@ std::string Gb18030FromUtf16(std::u16string_view utf16)
     char bytes[8];
     UErrorCode status = U_ZERO_ERROR;
     const int32_t written =
-        ucnv_fromUChars(Gb18030(), bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
+        Icu().fromUChars(Gb18030(), bytes, sizeof bytes, utf16.data(), static_cast<int32_t>(utf16.size()), &status);
     return U_FAILURE(status) ? std::string() : std::string(bytes, static_cast<std::size_t>(written));
 }
 
@@ -154,7 +158,7 @@ void WriteUnmappedCharacter(const void* /*context*/, UConverterFromUnicodeArgs* 
     if (!IsFourByteSequence(bytes, 0))
         bytes = reason == UCNV_UNASSIGNED ? LocalFromUtf16(character) : std::string("?");
     *error = U_ZERO_ERROR;
-    ucnv_cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
+    Icu().cbFromUWriteBytes(args, bytes.data(), static_cast<int32_t>(bytes.size()), 0, error);
 }
 
 ConverterPtr OpenExactCodePage936()
@@ -163,14 +167,14 @@ ConverterPtr OpenExactCodePage936()
     if (converter == nullptr)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
+    Icu().setFromUCallBack(converter.get(), WriteUnmappedCharacter, nullptr, nullptr, nullptr, &status);
     return U_FAILURE(status) ? nullptr : std::move(converter);
 }
 
 UConverter* ExactCodePage936()
 {
     thread_local ConverterPtr converter = OpenExactCodePage936();
-    ucnv_reset(converter.get());
+    Icu().reset(converter.get());
     return converter.get();
 }
 
@@ -180,8 +184,8 @@ std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std
         return {};
     std::string bytes(utf16.size() * maxBytesPerUnit, '\0');
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t written = ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
-                                            static_cast<int32_t>(utf16.size()), &status);
+    const int32_t written = Icu().fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), utf16.data(),
+                                             static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     bytes.resize(static_cast<std::size_t>(written));
@@ -228,14 +232,14 @@ std::u16string Utf16FromLocal(std::string_view local)
 
 std::string LocalFromUtf8(std::string_view utf8)
 {
-    if (utf8.empty())
-        return {};
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::u16string utf16(utf8.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     // Malformed UTF-8 becomes U+FFFD, which the code page then writes as '?'.
-    u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
-                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    Icu().strFromUtf8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, utf8.data(),
+                             static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf16.resize(static_cast<std::size_t>(length));
@@ -244,6 +248,8 @@ std::string LocalFromUtf8(std::string_view utf8)
 
 std::string Utf8FromLocal(std::string_view local)
 {
+    if (IsAscii(local))
+        return std::string(local);
     const std::u16string utf16 = Utf16FromLocal(local);
     if (utf16.empty())
         return {};
@@ -251,8 +257,8 @@ std::string Utf8FromLocal(std::string_view local)
     std::string utf8(utf16.size() * 3, '\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
-                static_cast<int32_t>(utf16.size()), &status);
+    Icu().strToUtf8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, utf16.data(),
+                    static_cast<int32_t>(utf16.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     utf8.resize(static_cast<std::size_t>(length));
@@ -264,7 +270,7 @@ std::u16string Utf16FromGb18030(std::string_view fourBytes)
     UErrorCode status = U_ZERO_ERROR;
     char16_t character[2];
     const int32_t length =
-        ucnv_toUChars(Gb18030(), character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
+        Icu().toUChars(Gb18030(), character, 2, fourBytes.data(), static_cast<int32_t>(fourBytes.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     return std::u16string(character, static_cast<std::size_t>(length));

@@ -3,13 +3,40 @@
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/linux/shared_library.h"
+
 namespace velmora {
 
 namespace {
+
+/// The copies of the libraries the GNU tools use, loaded when a file first has attributes to
+/// carry: most files have none, and the command line starts without them.
+struct AttributeCopies
+{
+    decltype(&perm_copy_fd) accessList;
+    decltype(&attr_copy_fd) attributes;
+};
+
+std::optional<AttributeCopies> LoadAttributeCopies()
+{
+    static const SharedLibrary acl("libacl.so.1");
+    static const SharedLibrary attr("libattr.so.1");
+    const AttributeCopies copies{acl.Find<decltype(perm_copy_fd)>("perm_copy_fd"),
+                                 attr.Find<decltype(attr_copy_fd)>("attr_copy_fd")};
+    return copies.accessList && copies.attributes ? std::optional<AttributeCopies>(copies) : std::nullopt;
+}
+
+/// Loaded by the first call from any thread; nullptr when they cannot be loaded.
+const AttributeCopies* Copies()
+{
+    static const std::optional<AttributeCopies> copies = LoadAttributeCopies();
+    return copies ? &*copies : nullptr;
+}
 
 /// True when the file open as fd holds no extended attribute, and so no access-control list
 /// either (one call, where copying them asks several even when there are none), or where its
@@ -44,13 +71,14 @@ bool CarryIdentity(const std::string& from, int fromFd, const struct stat& fromI
     }
     // The libraries the GNU tools use: the access-control list (or the permission bits where
     // there is none) and every extended attribute the user may copy. A file without any has only
-    // its mode bits to give, below.
+    // its mode bits to give, below; one whose attributes cannot be carried is not replaced.
     if (HoldsNoAttributes(fromFd)) {
         if (!DropInheritedAccessList(toFd)) {
             return false;
         }
-    } else if (::perm_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr) != 0 ||
-               ::attr_copy_fd(from.c_str(), fromFd, to.c_str(), toFd, nullptr, nullptr) != 0) {
+    } else if (const AttributeCopies* copies = Copies();
+               copies == nullptr || copies->accessList(from.c_str(), fromFd, to.c_str(), toFd, nullptr) != 0 ||
+               copies->attributes(from.c_str(), fromFd, to.c_str(), toFd, nullptr, nullptr) != 0) {
         return false;
     }
     // The set-ID and sticky bits, which the list does not hold; the system silently drops a
