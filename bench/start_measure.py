@@ -49,7 +49,10 @@ def start_up(bench, idle_seconds):
             def mapped(command, title):
                 return lambda: mapped_after(watcher, title, command, on_x)
 
-            times = bench.alternate({"ours": Side(mapped(ours, MAIN_WINDOW_TITLE), writes=False),
+            # The program as a user starts it: the public program, which becomes the window
+            # program, so that the hop between the two is counted.
+            public = [bench.program("velmora")]
+            times = bench.alternate({"ours": Side(mapped(public, MAIN_WINDOW_TITLE), writes=False),
                                      "reference": Side(mapped(reference, REFERENCE_TITLE), writes=False)})
             add_rows(bench, "Xvfb, mapped", times, ("reference", "reference window"))
 

@@ -1,26 +1,17 @@
 // The command line through the real program, as a user runs it: no display, its own home.
-#include <fcntl.h>
 #include <map>
-#include <sys/wait.h>
 #include <tuple>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "batch/batch_folder.h"
+#include "batch/program_run.h"
 #include "platform/file_stamp.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class CommandLineTest : public ::testing::Test
 {
@@ -30,32 +21,12 @@ protected:
     // asUser: as an ordinary user (uid 65534), whom permission bits stop.
     Ran Velmora(const std::vector<std::string>& words, bool asUser = false) const
     {
-        const fs::path out = home.Path() / "out.txt";
-        const fs::path err = home.Path() / "err.txt";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setenv("HOME", home.Path().c_str(), 1);
-            ::setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
-            for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-                ::unsetenv(display);
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-            std::vector<char*> argv;
-            if (asUser) {
-                for (const char* word : {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"})
-                    argv.push_back(const_cast<char*>(word));
-            }
-            argv.push_back(const_cast<char*>(VELMORA_PROGRAM));
-            for (const std::string& word : words)
-                argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, home.Read("out.txt"), home.Read("err.txt")};
+        std::vector<std::string> command;
+        if (asUser)
+            command = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        command.push_back(VELMORA_PROGRAM);
+        command.insert(command.end(), words.begin(), words.end());
+        return FinishedProgram(StartProgram(command, home), home);
     }
 
     using Snapshot = std::map<std::string, std::tuple<bool, std::string, std::int64_t>>;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -16,54 +14,25 @@
 #include <unicode/uvernum.h>
 
 #include "batch/batch_folder.h"
+#include "batch/program_run.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class PublicProgramTest : public ::testing::Test
 {
 protected:
-    // Starts program with the words, its home in the test's folder, no display, and the extra
-    // environment; its output goes to out.txt and err.txt there.
     pid_t Start(const fs::path& program, const std::vector<std::string>& words,
                 const std::vector<std::pair<std::string, std::string>>& environment = {}) const
     {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setenv("HOME", home.Path().c_str(), 1);
-            ::setenv("XDG_STATE_HOME", (home.Path() / "state").c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
-            for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-                ::unsetenv(display);
-            for (const auto& [name, value] : environment)
-                ::setenv(name.c_str(), value.c_str(), 1);
-            ::dup2(::open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-            ::dup2(::open((home / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& word : words)
-                argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return child;
+        std::vector<std::string> command{program.native()};
+        command.insert(command.end(), words.begin(), words.end());
+        return StartProgram(command, home, environment);
     }
 
-    Ran Finished(pid_t child) const
-    {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, home.Read("out.txt"), home.Read("err.txt")};
-    }
+    Ran Finished(pid_t child) const { return FinishedProgram(child, home); }
 
     Ran Run(const fs::path& program, const std::vector<std::string>& words,
             const std::vector<std::pair<std::string, std::string>>& environment = {}) const
