@@ -33,6 +33,14 @@ std::filesystem::path TemporaryStateFolder(const std::filesystem::path& data)
     return !error && ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern) : std::filesystem::path();
 }
 
+// Converts a Chinese character each way, and one code page 936 lacks for the program's own
+// files, which opens every table those conversions use.
+void OpenCodePageTables()
+{
+    velmora::Utf16FromLocal(velmora::LocalFromUtf8("百"));
+    velmora::StoredFromUtf16(u"\U0001F600");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,9 +69,10 @@ int main(int argc, char** argv)
     ::setenv("XDG_DATA_HOME", (state / "data").c_str(), 1); // the trash
     JournalStore store(state / "journal");
 
-    // The program opens its code page tables and draws text before any run: so here, outside
-    // the timed part, rather than at the run's first key file name or first bar position.
-    PrepareCodePages();
+    // The program's Chinese texts have opened its code page tables, and it has drawn text, before
+    // any run: so here, outside the timed part, rather than at the run's first key file name or
+    // first bar position.
+    OpenCodePageTables();
     bar.ensurePolished();
     bar.sizeHint();
     const auto start = std::chrono::steady_clock::now();

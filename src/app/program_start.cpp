@@ -11,7 +11,6 @@
 #include "app/splash_window.h"
 #include "app/system_services_owner.h"
 #include "core/program_state.h"
-#include "platform/code_page.h"
 
 namespace velmora {
 
@@ -40,12 +39,7 @@ int ProgramStart()
     // The splash window stays, hidden, while the main window is open; it must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     std::optional<MainWindow> window;
-    // While the splash window shows, also the code page tables the main window's creation step
-    // reads its files with are opened.
-    const auto makeMainWindow = [&] {
-        window.emplace(state, services.Get());
-        PrepareCodePages();
-    };
+    const auto makeMainWindow = [&] { window.emplace(state, services.Get()); };
     SplashWindow splash(state, makeMainWindow, [&window] { RunMainWindow(*window); });
     return QApplication::exec();
 }

@@ -73,6 +73,24 @@ TEST(CodePage, HalfWidthFormsWithoutABestFitBecomeQuestionMarks)
     EXPECT_EQ(LocalFromUtf16(u"\uFFE9\u00B2"), "?2"); // other best fits stay
 }
 
+TEST(CodePage, AsciiAloneConvertsAsWithinOtherText)
+{
+    // Every ASCII unit, controls and the zero byte included; a Chinese character after them sends
+    // the same units through the conversion tables.
+    std::u16string utf16;
+    std::string local;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        utf16 += unit;
+        local += static_cast<char>(unit);
+    }
+    EXPECT_EQ(LocalFromUtf16(utf16), local);
+    EXPECT_EQ(LocalFromUtf16(utf16 + u"百"), local + "\xB0\xD9");
+    EXPECT_EQ(Utf16FromLocal(local), utf16);
+    EXPECT_EQ(Utf16FromLocal(local + "\xB0\xD9"), utf16 + u"百");
+    // The byte just past ASCII is a character of its own, the euro sign.
+    EXPECT_EQ(Utf16FromLocal("a\x80"), u"a\u20AC");
+}
+
 TEST(CodePage, RoundTripsEveryCharacterTheCodePageHas)
 {
     const std::u16string text = u"定时关机 批量操作 备忘笔记 ．１２３ａｂｃ　天时分秒年月日";

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "platform/code_page.h"
 #include "platform/gb18030_sequences.h"
@@ -63,11 +65,24 @@ bool LacksBestFit(char16_t unit)
     return unit == 0xFFE9 || unit == 0xFFEA || unit == 0xFFEB || unit == 0xFFEC || unit == 0xFFEE;
 }
 
-// ASCII reads the same in code page 936 and in UTF-8: such a text needs no table, and ICU is not
-// loaded for it (the command line's names and times are mostly ASCII).
-bool IsAscii(std::string_view text)
+// ASCII is the same in code page 936. Texts of it are converted without the conversion tables,
+// which are then opened only by the first text that needs them: a start-up whose texts are all
+// ASCII or fixed bytes never loads them.
+constexpr unsigned kAsciiEnd = 0x80;
+
+template <typename Unit>
+bool IsAscii(std::basic_string_view<Unit> text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(),
+                       [](Unit unit) { return static_cast<std::make_unsigned_t<Unit>>(unit) < kAsciiEnd; });
+}
+
+template <typename To, typename From>
+std::basic_string<To> CopiedAscii(std::basic_string_view<From> ascii)
+{
+    std::basic_string<To> converted(ascii.size(), To{});
+    std::transform(ascii.begin(), ascii.end(), converted.begin(), [](From unit) { return static_cast<To>(unit); });
+    return converted;
 }
 
 constexpr unsigned kFirstLead = 0x81;
@@ -194,16 +209,10 @@ std::string BytesFromUtf16(UConverter* converter, std::u16string_view utf16, std
 
 } // namespace
 
-void PrepareCodePages()
-{
-    CodePage936Decoding();
-    CodePage936();
-    ExactCodePage936();
-    Gb18030();
-}
-
 std::string LocalFromUtf16(std::u16string_view utf16)
 {
+    if (IsAscii(utf16))
+        return CopiedAscii<char>(utf16);
     // A double-byte code page needs at most two bytes for each UTF-16 unit.
     if (std::none_of(utf16.begin(), utf16.end(), LacksBestFit))
         return BytesFromUtf16(CodePage936(), utf16, 2);
@@ -214,6 +223,8 @@ std::string LocalFromUtf16(std::u16string_view utf16)
 
 std::u16string Utf16FromLocal(std::string_view local)
 {
+    if (IsAscii(local))
+        return CopiedAscii<char16_t>(local);
     const DecodeTable& table = CodePage936Decoding();
     std::u16string utf16;
     utf16.reserve(local.size());
