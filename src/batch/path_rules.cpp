@@ -1,5 +1,7 @@
 #include "batch/path_rules.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -8,9 +10,10 @@ namespace {
 // multi-byte character, so plain searches step over those characters by themselves.
 std::size_t NameStart(NativePathView path, const PathRules& rules)
 {
-    const NativePath::value_type separators[] = {rules.separator, rules.alternativeSeparator};
-    const auto last = path.find_last_of(NativePathView(separators, 2));
-    return last == NativePathView::npos ? 0 : last + 1;
+    const auto afterLast = std::find_if(path.rbegin(), path.rend(), [&rules](NativePath::value_type unit) {
+        return unit == rules.separator || unit == rules.alternativeSeparator;
+    });
+    return static_cast<std::size_t>(path.rend() - afterLast);
 }
 
 bool IsAsciiLetter(NativePath::value_type c)
@@ -74,7 +77,23 @@ NativePath FileNameOfPath(NativePathView path, bool withExtension, const PathRul
 
 bool HasForbiddenChar(NativePathView text)
 {
-    return text.find_first_of(NativeFromAscii("?/\\<>*|:\"")) != NativePathView::npos;
+    // A test of each unit rather than a search of the set for each: every name of a run passes here.
+    return std::any_of(text.begin(), text.end(), [](NativePath::value_type unit) {
+        switch (unit) {
+        case '?':
+        case '/':
+        case '\\':
+        case '<':
+        case '>':
+        case '*':
+        case '|':
+        case ':':
+        case '"':
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 bool IsValidFilePath(NativePathView path, const PathRules& rules)

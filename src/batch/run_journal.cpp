@@ -16,17 +16,26 @@ constexpr char kFieldEnd = '\t';
 constexpr std::string_view kNoStamp = "-";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-constexpr std::string_view kEscaped = "%\t\n\r";
+bool IsEscaped(char c)
+{
+    return c == '%' || c == '\t' || c == '\n' || c == '\r';
+}
 
+// One pass over the bytes: find_first_of would look each byte up in the set by a call of its own.
 void AppendEscapedBytes(std::string& line, std::string_view bytes)
 {
-    for (std::size_t plain = bytes.find_first_of(kEscaped); plain != std::string_view::npos;
-         plain = bytes.find_first_of(kEscaped)) {
-        const auto c = static_cast<unsigned char>(bytes[plain]);
-        line.append(bytes.substr(0, plain)).append(1, '%').append(1, kHexDigits[c >> 4]).append(1, kHexDigits[c & 0xF]);
-        bytes.remove_prefix(plain + 1);
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (!IsEscaped(bytes[at]))
+            continue;
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        line.append(bytes.substr(plain, at - plain))
+            .append(1, '%')
+            .append(1, kHexDigits[c >> 4])
+            .append(1, kHexDigits[c & 0xF]);
+        plain = at + 1;
     }
-    line.append(bytes);
+    line.append(bytes.substr(plain));
 }
 
 // Paths are kept as the bytes of their UTF-8 form (the native bytes on Linux, whatever they are);
