@@ -59,13 +59,6 @@ std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs lis
     return list;
 }
 
-int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
-                    std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages)
-{
-    list = ListedEntries(FolderListing(folderFiles, folder, pattern, pumpMessages), listedAs);
-    return static_cast<int>(list.size());
-}
-
 bool RenameFile(FolderFiles& folderFiles, NativePathView oldPath, NativePathView newPath)
 {
     if (!IsValidFilePath(newPath))

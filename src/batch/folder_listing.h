@@ -53,14 +53,9 @@ private:
     bool m_holdsTemporaries = false;
 };
 
-/// The files of a listing as whole paths or bare names.
+/// The files of a listing as whole paths (the folder with a separator at its end followed by the
+/// name) or bare names.
 std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs listedAs);
-
-/// Lists the files of one folder as FolderListing does into list (emptied first); a full path
-/// is the folder with a separator at its end followed by the name. Returns the number of
-/// entries; 0 for a folder that cannot be read.
-int ListFolderFiles(const FolderFiles& folderFiles, NativePathView folder, NativePathView pattern,
-                    std::vector<NativePath>& list, ListedAs listedAs, const std::function<void()>& pumpMessages);
 
 /// Moves a file to a new path when that path is a valid file path (IsValidFilePath); an existing
 /// target is never replaced. A name ending in dots is stored without them. True when moved.

@@ -91,9 +91,7 @@ protected:
     /// The files of the folder in the order a run lists them.
     std::vector<NativePath> Listed(const std::string& pattern)
     {
-        std::vector<NativePath> list;
-        ListFolderFiles(m_folderFiles, m_folder.Path().native(), pattern, list, ListedAs::BareNames, {});
-        return list;
+        return ListedEntries(FolderListing(m_folderFiles, m_folder.Path().native(), pattern, {}), ListedAs::BareNames);
     }
 
     ScratchTrash m_trash;

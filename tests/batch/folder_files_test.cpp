@@ -25,10 +25,7 @@ class FolderFilesTest : public testing::Test
 protected:
     std::vector<NativePath> List(NativePathView folder, NativePathView pattern, ListedAs listedAs)
     {
-        std::vector<NativePath> list{"left over"};
-        const int count = ListFolderFiles(m_folderFiles, folder, pattern, list, listedAs, [this] { ++m_pumps; });
-        EXPECT_EQ(count, static_cast<int>(list.size()));
-        return list;
+        return ListedEntries(FolderListing(m_folderFiles, folder, pattern, [this] { ++m_pumps; }), listedAs);
     }
 
     static std::vector<NativePath> Sorted(std::vector<NativePath> list)

@@ -50,9 +50,8 @@ protected:
 
     std::vector<NativePath> List(const NativePath& folder, const NativePath& pattern, ListedAs listedAs)
     {
-        std::vector<NativePath> list{L"left over"};
-        const int count = ListFolderFiles(m_folderFiles, folder, pattern, list, listedAs, [this] { ++m_pumps; });
-        EXPECT_EQ(count, static_cast<int>(list.size()));
+        std::vector<NativePath> list =
+            ListedEntries(FolderListing(m_folderFiles, folder, pattern, [this] { ++m_pumps; }), listedAs);
         std::sort(list.begin(), list.end());
         return list;
     }

@@ -19,6 +19,7 @@ class LocalTimeConversions
 {
 public:
     std::time_t SecondsOf(const LocalTime& time);
+    /// Drops what is remembered; a run calls it as it starts.
     void Forget() { m_remembered = {}; }
 
 private:
