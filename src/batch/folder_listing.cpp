@@ -59,15 +59,15 @@ std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs lis
     return list;
 }
 
-bool RenameFile(FolderFiles& folderFiles, NativePathView oldPath, NativePathView newPath)
+bool RenameFile(FolderFiles& folderFiles, const NativePath& oldPath, NativePathView newPath)
 {
     if (!IsValidFilePath(newPath))
         return false;
     const NativePath stored = StoredPath(newPath);
-    return !FileNameOfPath(stored, true).empty() && folderFiles.MoveFile(NativePath(oldPath), stored);
+    return !FileNameOfPath(stored, true).empty() && folderFiles.MoveFile(oldPath, stored);
 }
 
-bool ChangeExtension(FolderFiles& folderFiles, NativePathView path, NativePathView newExtensionText)
+bool ChangeExtension(FolderFiles& folderFiles, const NativePath& path, NativePathView newExtensionText)
 {
     const NativePath extension = ExtensionOfPath(newExtensionText);
     if (extension.size() < 2)

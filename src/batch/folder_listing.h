@@ -59,10 +59,10 @@ std::vector<NativePath> ListedEntries(const FolderListing& listing, ListedAs lis
 
 /// Moves a file to a new path when that path is a valid file path (IsValidFilePath); an existing
 /// target is never replaced. A name ending in dots is stored without them. True when moved.
-bool RenameFile(FolderFiles& folderFiles, NativePathView oldPath, NativePathView newPath);
+bool RenameFile(FolderFiles& folderFiles, const NativePath& oldPath, NativePathView newPath);
 
 /// Gives a file the extension of newExtensionText (.tar.gz gives .gz); an extension of fewer
 /// than two characters (a lone dot, or none) touches nothing. True when moved.
-bool ChangeExtension(FolderFiles& folderFiles, NativePathView path, NativePathView newExtensionText);
+bool ChangeExtension(FolderFiles& folderFiles, const NativePath& path, NativePathView newExtensionText);
 
 } // namespace velmora

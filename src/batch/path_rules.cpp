@@ -100,7 +100,7 @@ bool IsValidFilePath(NativePathView path, const PathRules& rules)
 {
     if (!IsAbsolutePath(path, rules))
         return false;
-    const NativePath name = FileNameOfPath(path, true, rules);
+    const NativePathView name = path.substr(NameStart(path, rules));
     return !name.empty() && !HasForbiddenChar(name);
 }
 
@@ -115,8 +115,11 @@ NativePath StoredPath(NativePathView path, const PathRules& rules)
 
 NativePath PathWithExtension(NativePathView path, NativePathView newExtension, const PathRules& rules)
 {
-    const NativePath oldExtension = ExtensionOfPath(path, rules);
-    return NativePath(path.substr(0, path.size() - oldExtension.size())) + NativePath(newExtension);
+    const NativePathView stem = path.substr(0, path.size() - ExtensionOfPath(path, rules).size());
+    NativePath result;
+    result.reserve(stem.size() + newExtension.size());
+    result.append(stem).append(newExtension);
+    return result;
 }
 
 NativePath NativePathFromUtf8(std::string_view utf8)

@@ -69,29 +69,27 @@ std::optional<NativePath> Unescaped(std::string_view field)
     return std::filesystem::path(bytes).native();
 }
 
-template <typename Number>
-void AppendNumber(std::string& line, Number number)
-{
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    line.append(digits.data(), end);
-}
-
+// Built in a buffer of its own and appended once: every change of a run writes one or two.
 void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
 {
     if (!stamp) {
         line.append(kNoStamp);
         return;
     }
-    AppendNumber(line, stamp->size);
+    // Five numbers of at most 20 digits and their commas.
+    std::array<char, 5 * 21> text{};
+    char* at = text.data();
+    char* const end = text.data() + text.size();
+    at = std::to_chars(at, end, stamp->size).ptr;
     for (const std::int64_t time : {stamp->modified, stamp->accessed}) {
-        line.push_back(',');
-        AppendNumber(line, time);
+        *at++ = ',';
+        at = std::to_chars(at, end, time).ptr;
     }
     for (const std::uint64_t number : {stamp->volume, stamp->identity}) {
-        line.push_back(',');
-        AppendNumber(line, number);
+        *at++ = ',';
+        at = std::to_chars(at, end, number).ptr;
     }
+    line.append(text.data(), static_cast<std::size_t>(at - text.data()));
 }
 
 template <typename Number>
