@@ -3,24 +3,23 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include "platform/coarse_clock.h"
+
 namespace velmora {
 
 namespace {
 // Often enough for the window to follow the mouse and repaint smoothly.
-constexpr qint64 kPumpEveryMs = 5;
+constexpr std::int64_t kPumpEveryMs = 5;
 } // namespace
 
-BarProgress::BarProgress(QProgressBar* bar) : m_bar(bar), m_position(bar->value())
-{
-    m_sincePump.start();
-}
+BarProgress::BarProgress(QProgressBar* bar) : m_bar(bar), m_position(bar->value()), m_lastPump(CoarseMilliseconds()) {}
 
 void BarProgress::PumpMessages()
 {
-    if (m_sincePump.elapsed() < kPumpEveryMs)
+    if (CoarseMilliseconds() - m_lastPump < kPumpEveryMs)
         return;
     QCoreApplication::processEvents();
-    m_sincePump.restart();
+    m_lastPump = CoarseMilliseconds();
 }
 
 void BarProgress::Progress(int k, int n)

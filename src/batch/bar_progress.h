@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <cstdint>
 
 #include "batch/batch_engine.h"
 
@@ -31,7 +31,7 @@ public:
 private:
     QProgressBar* m_bar;
     int m_position;
-    QElapsedTimer m_sincePump;
+    std::int64_t m_lastPump; // CoarseMilliseconds()
     bool m_stopRequested = false;
 };
 
