@@ -1,6 +1,7 @@
 #include "platform/appended_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -57,7 +58,7 @@ struct AppendedFile::State
         if (stretchEnd > reservedEnd) {
             // A reservation that fails half-way may still have made the file longer.
             const off_t from = std::exchange(reservedEnd, stretchEnd);
-            if (::posix_fallocate(fd.Get(), from, stretchEnd - from) != 0)
+            if (!WriteZeros(from, stretchEnd))
                 return false;
         }
         void* mapped = ::mmap(nullptr, kStretch, PROT_WRITE, MAP_SHARED, fd.Get(), start);
@@ -65,6 +66,23 @@ struct AppendedFile::State
             return false;
         stretch = static_cast<char*>(mapped);
         stretchStart = start;
+        return true;
+    }
+
+    // Zeros rather than an allocation of the range: they leave the stretch's pages in the page
+    // cache, so that copying into the mapping does not fault each page in from the disk.
+    bool WriteZeros(off_t from, off_t to)
+    {
+        static constexpr std::array<char, kStretch> kZeros{};
+        while (from < to) {
+            const auto size = static_cast<std::size_t>(to - from);
+            const ssize_t written = ::pwrite(fd.Get(), kZeros.data(), std::min(size, kZeros.size()), from);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            from += written;
+        }
         return true;
     }
 
