@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <utility>
 
 #include "platform/linux/unique_fd.h"
@@ -21,6 +22,7 @@ namespace {
 // disk before it is mapped, so that a full disk refuses the reservation instead of failing a
 // later write through the mapping.
 constexpr std::size_t kStretch = std::size_t{64} << 10;
+constexpr std::size_t kZeroPage = 4096;
 
 } // namespace
 
@@ -70,13 +72,24 @@ struct AppendedFile::State
     }
 
     // Zeros rather than an allocation of the range: they leave the stretch's pages in the page
-    // cache, so that copying into the mapping does not fault each page in from the disk.
+    // cache, so that copying into the mapping does not fault each page in from the disk. One
+    // page of zeros, given as many times as the range needs, keeps the program's own memory small.
     bool WriteZeros(off_t from, off_t to)
     {
-        static constexpr std::array<char, kStretch> kZeros{};
+        static constexpr std::array<char, kZeroPage> kZeros{};
+        std::array<iovec, kStretch / kZeroPage> pieces{};
         while (from < to) {
-            const auto size = static_cast<std::size_t>(to - from);
-            const ssize_t written = ::pwrite(fd.Get(), kZeros.data(), std::min(size, kZeros.size()), from);
+            auto left = static_cast<std::size_t>(to - from);
+            int count = 0;
+            for (iovec& piece : pieces) {
+                if (left == 0)
+                    break;
+                // pwritev only reads the pieces.
+                piece = {const_cast<char*>(kZeros.data()), std::min(left, kZeros.size())};
+                left -= piece.iov_len;
+                ++count;
+            }
+            const ssize_t written = ::pwritev(fd.Get(), pieces.data(), count, from);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
