@@ -67,10 +67,9 @@ WildcardPattern::WildcardPattern(NativePathView pattern)
 {
     std::vector<char32_t> characters;
     CharactersOf(pattern, characters);
-    if (characters == std::vector<char32_t>{U'*', U'.', U'*'}) {
-        m_items.push_back({Token::Star, 0});
-        return;
-    }
+    // *.* takes every name, as on Windows, dotless ones included.
+    if (characters == std::vector<char32_t>{U'*', U'.', U'*'})
+        characters = {U'*'};
     for (std::size_t at = 0; at < characters.size(); ++at) {
         const char32_t character = characters[at];
         const char32_t next = at + 1 < characters.size() ? characters[at + 1] : 0;
