@@ -21,6 +21,18 @@ struct Ran
     std::string err;
 };
 
+/// In a forked child: becomes the command (a program, found on PATH when not a path, and its
+/// words); ends the child with status 127 when it cannot.
+[[noreturn]] inline void BecomeCommand(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
 /// Starts the command (a program, found on PATH when not a path, and its words) with its home,
 /// state and trash in home, no display at all and the extra environment; its output goes to
 /// out.txt and err.txt in home.
@@ -39,12 +51,7 @@ inline pid_t StartProgram(const std::vector<std::string>& command, const BatchFo
         ::setenv(name.c_str(), value.c_str(), 1);
     ::dup2(::open((home / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     ::dup2(::open((home / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    BecomeCommand(command);
 }
 
 /// Waits for a program StartProgram started with the same home to end.

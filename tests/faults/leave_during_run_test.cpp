@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_folder.h"
+#include "batch/program_run.h"
 #include "platform/code_page.h"
 #include "support/file_bytes.h"
 
@@ -65,12 +66,7 @@ pid_t Start(const std::vector<std::string>& command, const std::vector<std::stri
         if (fd != keptFd)
             ::close(fd);
     }
-    std::vector<char*> arguments;
-    for (const std::string& argument : command)
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    ::execvp(arguments[0], arguments.data());
-    ::_exit(127);
+    BecomeCommand(command);
 }
 
 // Waits for a process to end, at most timeout; its wait status, or nothing when it still runs.
