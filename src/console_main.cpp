@@ -14,7 +14,7 @@ int main(int argc, char** argv)
             velmora::RunGivenCommandLine(argc, argv, velmora::ConsoleUser::ConsoleProgram))
         return *status;
     if (const std::optional<std::string> failure = velmora::StartWindowProgram(argc, argv)) {
-        velmora::OpenConsoleOutput(velmora::ConsoleUser::ConsoleProgram)->Err() << *failure << '\n';
+        velmora::OpenConsoleOutput(velmora::ConsoleUser::ConsoleProgram)->Err(*failure + '\n');
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 #include "batch/batch_command.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "batch/batch_engine.h"
@@ -46,9 +46,15 @@ std::string Utf8(const std::filesystem::path& path)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-int Unusable(std::ostream& err, const std::string& reason)
+// "1 change", "2 changes".
+std::string CountOfChanges(int changes)
 {
-    err << "velmora: " << reason << " (see velmora --help)\n";
+    return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+int Unusable(ConsoleOutput& console, const std::string& reason)
+{
+    console.Err("velmora: " + reason + " (see velmora --help)\n");
     return kUnusable;
 }
 
@@ -68,50 +74,75 @@ public:
     void Progress(int, int) override {}
 };
 
-int Batch(const std::vector<std::string>& words, CommandTools& tools, std::ostream& out, std::ostream& err)
+/// The options of "batch", as given.
+struct BatchOptions
 {
-    std::map<std::string, std::string> values;
+    std::string mode, folder, type, third, fourth;
     bool dryRun = false;
+
+    /// Where the value of a word goes; nothing for a word that is no option taking one.
+    std::string* ValueOf(std::string_view word)
+    {
+        if (word == "--mode")
+            return &mode;
+        if (word == "--folder")
+            return &folder;
+        if (word == "--type")
+            return &type;
+        if (word == "--third")
+            return &third;
+        if (word == "--fourth")
+            return &fourth;
+        return nullptr;
+    }
+};
+
+int Batch(const std::vector<std::string>& words, CommandTools& tools, ConsoleOutput& console)
+{
+    BatchOptions options;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "--dry-run") {
-            dryRun = true;
+            options.dryRun = true;
             continue;
         }
-        if (word != "--mode" && word != "--folder" && word != "--type" && word != "--third" && word != "--fourth")
-            return Unusable(err, "unknown argument " + word);
+        std::string* const value = options.ValueOf(word);
+        if (value == nullptr)
+            return Unusable(console, "unknown argument " + word);
         if (i + 1 == words.size())
-            return Unusable(err, word + " needs a value");
-        values[word] = words[++i];
+            return Unusable(console, word + " needs a value");
+        *value = words[++i];
     }
-    const std::optional<int> mode = values.contains("--mode") ? ModeNumber(values["--mode"]) : std::nullopt;
+    const std::optional<int> mode = ModeNumber(options.mode);
     if (!mode)
-        return Unusable(err, "--mode needs a number from 0 to 8");
-    if (values["--folder"].empty())
-        return Unusable(err, "--folder needs a folder (in mode 5 a document)");
+        return Unusable(console, "--mode needs a number from 0 to 8");
+    if (options.folder.empty())
+        return Unusable(console, "--folder needs a folder (in mode 5 a document)");
 
     // A folder typed in a shell is relative to where the shell is.
     std::error_code noAbsolutePath;
-    const std::filesystem::path typedFolder(NativePathFromUtf8(values["--folder"]));
+    const std::filesystem::path typedFolder(NativePathFromUtf8(options.folder));
     const std::filesystem::path absoluteFolder = std::filesystem::absolute(typedFolder, noAbsolutePath);
     const BatchInputs inputs{static_cast<BatchMode>(*mode), Utf8(noAbsolutePath ? typedFolder : absoluteFolder),
-                             values["--type"], values["--third"], values["--fourth"]};
+                             options.type, options.third, options.fourth};
     const std::filesystem::path folder = ShownFolder(inputs);
     int changes = 0;
     const ChangeWatcher print = [&](const JournalChange& change) {
-        out << ChangeLine(change, folder) << '\n';
+        std::string line = ChangeLine(change, folder);
+        line += '\n';
+        console.Out(line);
         ++changes;
     };
     NoWindow progress;
     BatchTools batchTools{tools.files, tools.folderFiles, progress};
-    if (dryRun) {
+    if (options.dryRun) {
         PlanBatch(inputs, batchTools, print);
     } else {
         JournalStore store(tools.journalFolder);
         if (tools.journalFolder.empty() || !RunJournaledBatch(inputs, batchTools, store, print))
-            err << "velmora: no journal could be written; this run cannot be undone\n";
+            console.Err("velmora: no journal could be written; this run cannot be undone\n");
     }
-    out << changes << (changes == 1 ? " change" : " changes") << (dryRun ? " planned, nothing changed" : "") << '\n';
+    console.Out(CountOfChanges(changes) + (options.dryRun ? " planned, nothing changed\n" : "\n"));
     return kDone;
 }
 
@@ -123,7 +154,7 @@ int CountLines(const std::optional<std::string>& text)
     return lines;
 }
 
-int ListRuns(CommandTools& tools, std::ostream& out)
+int ListRuns(CommandTools& tools, ConsoleOutput& console)
 {
     const std::vector<std::filesystem::path> runs = JournalStore(tools.journalFolder).Runs();
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -131,28 +162,27 @@ int ListRuns(CommandTools& tools, std::ostream& out)
         if (!description.empty() && description.back() == '\n')
             description.pop_back();
         const int changes = CountLines(tools.files.ReadFile(*run / kChangesFileName));
-        out << Utf8(run->filename()) << "  " << description << "  " << changes
-            << (changes == 1 ? " change" : " changes") << (tools.files.Exists(*run / kUndoneFileName) ? "  undone" : "")
-            << '\n';
+        console.Out(Utf8(run->filename()) + "  " + description + "  " + CountOfChanges(changes) +
+                    (tools.files.Exists(*run / kUndoneFileName) ? "  undone\n" : "\n"));
     }
     return kDone;
 }
 
-int Undo(const std::vector<std::string>& words, CommandTools& tools, std::ostream& out, std::ostream& err)
+int Undo(const std::vector<std::string>& words, CommandTools& tools, ConsoleOutput& console)
 {
     if (words.size() > 2 || (words.size() == 2 && words[1] != "--list"))
-        return Unusable(err, "undo takes nothing but --list");
+        return Unusable(console, "undo takes nothing but --list");
     if (tools.journalFolder.empty())
-        return Unusable(err, "no state folder to keep a journal in");
+        return Unusable(console, "no state folder to keep a journal in");
     if (words.size() == 2)
-        return ListRuns(tools, out);
+        return ListRuns(tools, console);
     JournalStore store(tools.journalFolder);
     const std::optional<UndoCounts> counts = UndoLastRun(store, tools.files);
     if (!counts) {
-        out << "nothing to undo\n";
+        console.Out("nothing to undo\n");
         return kDone;
     }
-    out << "undone " << counts->undone << ", left " << counts->left << '\n';
+    console.Out("undone " + std::to_string(counts->undone) + ", left " + std::to_string(counts->left) + '\n');
     return counts->left > 0 ? kSomeLeft : kDone;
 }
 
@@ -164,19 +194,19 @@ bool IsCommandLine(const std::vector<std::string>& words)
     return !words.empty() && (!words[0].starts_with('-') || words[0] == "--help" || words[0] == "-h");
 }
 
-int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, std::ostream& out, std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, ConsoleOutput& console)
 {
     if (words.empty())
-        return Unusable(err, "nothing to do");
+        return Unusable(console, "nothing to do");
     if (words[0] == "--help" || words[0] == "-h") {
-        out << kHelp;
+        console.Out(kHelp);
         return kDone;
     }
     if (words[0] == "batch")
-        return Batch(words, tools, out, err);
+        return Batch(words, tools, console);
     if (words[0] == "undo")
-        return Undo(words, tools, out, err);
-    return Unusable(err, "unknown command " + words[0]);
+        return Undo(words, tools, console);
+    return Unusable(console, "unknown command " + words[0]);
 }
 
 std::string ShownPath(const NativePath& path, const std::filesystem::path& folder)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "batch/run_journal.h"
 #include "platform/file_system.h"
 #include "platform/folder_files.h"
+#include "platform/program_console.h"
 
 namespace velmora {
 
@@ -26,9 +26,9 @@ struct CommandTools
 bool IsCommandLine(const std::vector<std::string>& words);
 
 /// Carries out "batch", "undo" or "--help" (the words after the program's name), printing one
-/// line per change to out and a one-line reason for unusable words to err. The exit status: 0
+/// line per change to the console's output and a one-line reason for unusable words to its error. The exit status: 0
 /// when done, 1 when an undo left some changes, 2 for unusable words.
-int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, std::ostream& out, std::ostream& err);
+int RunCommandLine(const std::vector<std::string>& words, CommandTools& tools, ConsoleOutput& console);
 
 /// A path as a change shows it: relative to folder where it lies inside it, whole otherwise (UTF-8).
 std::string ShownPath(const NativePath& path, const std::filesystem::path& folder);

@@ -8,13 +8,13 @@
 
 namespace velmora {
 
-int RunSystemCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+int RunSystemCommandLine(const std::vector<std::string>& words, ConsoleOutput& console)
 {
     const std::unique_ptr<FileSystem> files = CreateSystemFileSystem();
     const std::unique_ptr<FolderFiles> folderFiles = CreateSystemFolderFiles();
     const std::filesystem::path stateFolder = StateFolder();
     CommandTools tools{*files, *folderFiles, stateFolder.empty() ? stateFolder : stateFolder / "journal"};
-    return RunCommandLine(words, tools, out, err);
+    return RunCommandLine(words, tools, console);
 }
 
 std::optional<int> RunGivenCommandLine(int argc, char** argv, ConsoleUser user)
@@ -23,7 +23,7 @@ std::optional<int> RunGivenCommandLine(int argc, char** argv, ConsoleUser user)
     if (!IsCommandLine(words))
         return std::nullopt;
     const std::unique_ptr<ConsoleOutput> console = OpenConsoleOutput(user);
-    return RunSystemCommandLine(words, console->Out(), console->Err());
+    return RunSystemCommandLine(words, *console);
 }
 
 } // namespace velmora

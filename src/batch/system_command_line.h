@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@ namespace velmora {
 
 /// Carries out the command line (the words after the program's name, in UTF-8) on this system's
 /// files, with the journal in the user's state folder, as RunCommandLine does; its exit status.
-int RunSystemCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int RunSystemCommandLine(const std::vector<std::string>& words, ConsoleOutput& console);
 
 /// Where the program was started with a command rather than for its window: carries it out,
 /// writing as user writes to a console, and gives its exit status; nothing otherwise.

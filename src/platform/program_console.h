@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -18,10 +18,10 @@ class ConsoleOutput
 {
 public:
     virtual ~ConsoleOutput() = default;
-    /// The standard output.
-    virtual std::ostream& Out() = 0;
-    /// The standard error.
-    virtual std::ostream& Err() = 0;
+    /// Writes text to the standard output.
+    virtual void Out(std::string_view text) = 0;
+    /// Writes text to the standard error.
+    virtual void Err(std::string_view text) = 0;
 };
 
 /// Who asks for the console output.

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 
 #include "platform/program_console.h"
 
@@ -7,11 +7,18 @@ namespace velmora {
 
 namespace {
 
+// Through the C library's streams: the C++ ones build every facet of the classic locale when the
+// program starts, which made half a megabyte of a command's peak memory.
 class StandardOutput final : public ConsoleOutput
 {
 public:
-    std::ostream& Out() override { return std::cout; }
-    std::ostream& Err() override { return std::cerr; }
+    StandardOutput() = default;
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+    ~StandardOutput() override { std::fflush(stdout); }
+
+    void Out(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stdout); }
+    void Err(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
 };
 
 } // namespace

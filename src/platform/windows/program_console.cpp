@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -29,64 +28,47 @@ bool Usable(HANDLE handle)
 
 /// Writes UTF-8 text to a standard handle a line at a time: characters to a console, which
 /// shows them whatever its code page, the bytes themselves to a pipe or file.
-class HandleBuffer final : public std::streambuf
+class HandleWriter
 {
 public:
-    explicit HandleBuffer(HANDLE handle) : m_handle(Usable(handle) ? handle : nullptr)
+    explicit HandleWriter(HANDLE handle) : m_handle(Usable(handle) ? handle : nullptr)
     {
         DWORD mode = 0;
         m_console = m_handle != nullptr && GetConsoleMode(m_handle, &mode) != FALSE;
     }
-    HandleBuffer(const HandleBuffer&) = delete;
-    HandleBuffer& operator=(const HandleBuffer&) = delete;
-    ~HandleBuffer() override { sync(); }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char character = traits_type::to_char_type(c);
-        xsputn(&character, 1);
-        return c;
-    }
+    HandleWriter(const HandleWriter&) = delete;
+    HandleWriter& operator=(const HandleWriter&) = delete;
+    ~HandleWriter() { Write(m_pending); }
 
     // Only whole lines are written before the end, so that no character is cut in two.
-    std::streamsize xsputn(const char* text, std::streamsize count) override
+    void Append(std::string_view text)
     {
-        m_pending.append(text, static_cast<std::size_t>(count));
+        m_pending.append(text);
         const std::size_t lineEnd = m_pending.rfind('\n');
         if (lineEnd != std::string::npos) {
             Write(std::string_view(m_pending).substr(0, lineEnd + 1));
             m_pending.erase(0, lineEnd + 1);
         }
-        return count;
-    }
-
-    int sync() override
-    {
-        const bool written = Write(m_pending);
-        m_pending.clear();
-        return written ? 0 : -1;
     }
 
 private:
-    bool Write(std::string_view text) const
+    // A reader that went away takes nothing more; there is no one left to tell.
+    void Write(std::string_view text) const
     {
         if (m_handle == nullptr || text.empty())
-            return true;
-        if (m_console) {
-            const std::wstring wide = WideFromCodePage(CP_UTF8, text);
-            for (std::size_t done = 0; done < wide.size();) {
-                DWORD written = 0;
-                const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16 * 1024));
-                if (WriteConsoleW(m_handle, wide.data() + done, piece, &written, nullptr) == FALSE || written == 0)
-                    return false;
-                done += written;
-            }
-            return true;
+            return;
+        if (!m_console) {
+            WriteWhole(m_handle, text);
+            return;
         }
-        return WriteWhole(m_handle, text);
+        const std::wstring wide = WideFromCodePage(CP_UTF8, text);
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16 * 1024));
+            if (WriteConsoleW(m_handle, wide.data() + done, piece, &written, nullptr) == FALSE || written == 0)
+                return;
+            done += written;
+        }
     }
 
     HANDLE m_handle;
@@ -99,11 +81,11 @@ class Win32ConsoleOutput final : public ConsoleOutput
 public:
     explicit Win32ConsoleOutput(ConsoleUser user)
         : m_console(user == ConsoleUser::WindowProgram ? JoinStartingConsole() : Win32Handle()),
-          m_outBuffer(StandardHandle(STD_OUTPUT_HANDLE)), m_errBuffer(StandardHandle(STD_ERROR_HANDLE))
+          m_out(StandardHandle(STD_OUTPUT_HANDLE)), m_err(StandardHandle(STD_ERROR_HANDLE))
     {}
 
-    std::ostream& Out() override { return m_out; }
-    std::ostream& Err() override { return m_err; }
+    void Out(std::string_view text) override { m_out.Append(text); }
+    void Err(std::string_view text) override { m_err.Append(text); }
 
 private:
     // A windowed program has no console, and its standard handles are set only where its starter
@@ -125,10 +107,8 @@ private:
     }
 
     Win32Handle m_console;
-    HandleBuffer m_outBuffer;
-    HandleBuffer m_errBuffer;
-    std::ostream m_out{&m_outBuffer};
-    std::ostream m_err{&m_errBuffer};
+    HandleWriter m_out;
+    HandleWriter m_err;
 };
 
 } // namespace
