@@ -86,19 +86,21 @@ class Bench:
 
     # --- running sides in turn ------------------------------------------------------------
 
-    def alternate(self, sides):
+    def alternate(self, sides, warm_up=True):
         """Runs every side once per round, in turn, and gives each side's counted times. What the
-        side before or the preparation wrote is written out before a side starts."""
+        side before or the preparation wrote is written out before a side starts. warm_up: whether
+        a first round goes uncounted."""
         times = {name: [] for name in sides}
         written = True  # the data made before the first round
-        for round_number in range(self.rounds + 1):
+        first_counted = 1 if warm_up else 0
+        for round_number in range(self.rounds + first_counted):
             for name, side in sides.items():
                 if side.prepare:
                     side.prepare()
                 settle(pause=written or side.prepare is not None)
                 seconds = side.run()
                 written = side.writes
-                if round_number > 0:
+                if round_number >= first_counted:
                     times[name].append(seconds)
         return times
 

@@ -20,8 +20,6 @@ RENAME, NEW_EXTENSION, DELETE, SORT, TIMES = 0, 1, 3, 6, 7
 SAMPLE_TIME = "2009-11-15 15:15:15"
 TIME_TARGET = 1.2
 MEMORY_TARGET = 1.2
-BASELINE_ROUNDS = 3
-LARGE_MODES = ("rename", "delete")  # the modes run over a million files as well
 
 
 def name_modes(bench, count):
@@ -68,13 +66,17 @@ def name_modes(bench, count):
         return lambda: bench.with_memory("velmora_bench_floor", operation, where, *args)
 
     def measure(name, mode, inputs, operation, arguments, prepare=None, tools=(), check=True, floor_name="floor"):
-        """tools: (label, run) pairs of further references, shown for comparison without a target."""
+        """tools: (label, run) pairs of further references, shown for comparison without a target.
+        Over a million files each side takes minutes: the tools are left out, and so is the
+        warm-up round, the files being in the cache from their making anyway."""
+        if not every_mode:
+            tools = ()
         sides = {"ours": Side(ours(mode, *inputs, check=check), prepare),
                  "command": Side(command(mode, *inputs), prepare),
                  "floor": Side(floor(operation, *arguments), prepare)}
         for label, run in tools:
             sides[label] = Side(run, prepare)
-        times = bench.alternate(sides)
+        times = bench.alternate(sides, warm_up=every_mode)
         baselines = bench.alternate({"command": Side(command(mode, *inputs, where=empty), writes=False),
                                      "floor": Side(floor(operation, *arguments, where=empty), writes=False)})
         against_floor(bench, name, count, times, baselines, [label for label, _ in tools], floor_name)
