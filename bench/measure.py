@@ -312,7 +312,8 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"Machine: {machine()}; data on {file_system_of(work_parent)}; "
-          f"{arguments.rounds} rounds after a warm-up; took {time.perf_counter() - started_at:.0f} s.")
+          f"{arguments.rounds} rounds after a warm-up (none over a million files); "
+          f"took {time.perf_counter() - started_at:.0f} s.")
     print()
     print(bench.table())
     return 0 if all(row.met is not False for row in bench.rows) else 1
