@@ -65,10 +65,14 @@ public:
     }
 
     /// Copies between files inside the kernel fail with error, as they do where the kernel or
-    /// file system cannot make them (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP).
-    void RefuseKernelCopies(int error)
+    /// file system cannot make them (EXDEV, EINVAL, ENOSYS, EOPNOTSUPP), after goodCopies calls
+    /// went through.
+    void RefuseKernelCopies(int error, int goodCopies = 0)
     {
-        ActivePosixCalls().copyFileRange = [error](int, off_t*, int, std::size_t) {
+        ActivePosixCalls().copyFileRange = [real = m_saved.copyFileRange, error,
+                                            goodCopies](int from, off_t* fromOffset, int to, std::size_t size) mutable {
+            if (goodCopies-- > 0)
+                return real(from, fromOffset, to, size);
             errno = error;
             return ssize_t{-1};
         };

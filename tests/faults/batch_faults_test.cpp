@@ -142,9 +142,9 @@ TEST_F(BatchFaultsTest, AMergeThatFailsPartWayKeepsTheOldSummaryWhole)
 }
 
 // A text that one read gives whole is written from the buffer; a larger one is copied inside the
-// kernel where it can, in pieces, and where it refuses, the bytes already read are written
-// instead. Either way each source gives its bytes up to its first zero byte, wherever that falls
-// among the pieces.
+// kernel while it is read ahead for its end, and from where the kernel refuses it is read and
+// written piece by piece. Either way each source gives its bytes up to its first zero byte,
+// wherever that falls among the pieces.
 TEST_F(BatchFaultsTest, MergingGivesEachTextWholeWhetherTheKernelCopiesOrNot)
 {
     const auto zeroAt = [](std::size_t at, std::size_t size) {
@@ -152,13 +152,18 @@ TEST_F(BatchFaultsTest, MergingGivesEachTextWholeWhetherTheKernelCopiesOrNot)
         bytes[at] = '\0';
         return bytes;
     };
+    // Bytes whose pattern does not repeat with the pieces, so that a piece written twice, left out
+    // or taken from the wrong place shows.
+    const auto varied = [](std::size_t size) {
+        std::string bytes(size, ' ');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('A' + i % 53);
+        return bytes;
+    };
     const std::map<std::string, std::string> sources = {
-        {"a-large.txt", std::string(3 * 1024 * 1024 + 17, 'L')},
-        {"b-zero-first.txt", zeroAt(0, 1000)},
-        {"c-zero-at-256k.txt", zeroAt(256 * 1024, 600000)},
-        {"d-zero-after-256k.txt", zeroAt(256 * 1024 + 1, 600000)},
-        {"e-zero-last.txt", zeroAt(99999, 100000)},
-        {"f-small.txt", "s"},
+        {"a-large.txt", varied(3 * 1024 * 1024 + 17)},      {"b-zero-first.txt", zeroAt(0, 1000)},
+        {"c-zero-at-256k.txt", zeroAt(256 * 1024, 600000)}, {"d-zero-after-256k.txt", zeroAt(256 * 1024 + 1, 600000)},
+        {"e-zero-last.txt", zeroAt(99999, 100000)},         {"f-small.txt", "s"},
     };
     for (const auto& [name, bytes] : sources)
         m_folder.Put(name, bytes);
@@ -166,11 +171,14 @@ TEST_F(BatchFaultsTest, MergingGivesEachTextWholeWhetherTheKernelCopiesOrNot)
     for (const auto& [name, bytes] : sources)
         expected += bytes.substr(0, bytes.find('\0'));
 
-    for (const int refusal : {0, EXDEV, EINVAL, ENOSYS, EOPNOTSUPP}) {
-        SCOPED_TRACE(refusal);
+    // The kernel refusing part-way leaves the rest of a text to the plain reads and writes.
+    const std::vector<std::pair<int, int>> refusalsAfterGoodCopies = {
+        {0, 0}, {EXDEV, 0}, {EINVAL, 0}, {ENOSYS, 0}, {EOPNOTSUPP, 0}, {EXDEV, 1}, {EINVAL, 3}};
+    for (const auto& [refusal, goodCopies] : refusalsAfterGoodCopies) {
+        SCOPED_TRACE(testing::Message() << refusal << " after " << goodCopies);
         DiskFaults disk;
         if (refusal != 0)
-            disk.RefuseKernelCopies(refusal);
+            disk.RefuseKernelCopies(refusal, goodCopies);
         Run(BatchMode::Merge, "txt", {}, "head:");
         const std::string summary = m_folder.Read("汇总.txt");
         EXPECT_EQ(summary.size(), expected.size());

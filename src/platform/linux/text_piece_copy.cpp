@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <sys/types.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "platform/linux/fd_io.h"
 #include "platform/linux/posix_calls.h"
+#include "platform/linux/zero_byte_scan.h"
 
 namespace velmora {
 
@@ -15,37 +19,45 @@ namespace {
 // Small enough to stay in the processor's cache between the read and the copy.
 constexpr std::size_t kPieceSize = 256 * 1024;
 
-/// Copies the bytes of from at offset that buffer already holds: in the kernel as far as it
-/// goes, the rest from buffer. A source cut short meanwhile, or a kernel or file system that
-/// cannot copy between these files, leaves the rest to the plain write.
-bool CopyPiece(int from, off_t offset, int to, std::string_view piece)
+/// How far a copy inside the kernel went.
+struct KernelCopy
 {
     std::size_t copied = 0;
-    while (copied < piece.size()) {
-        off_t sourceOffset = offset + static_cast<off_t>(copied);
-        const ssize_t done = ActivePosixCalls().copyFileRange(from, &sourceOffset, to, piece.size() - copied);
-        if (done < 0 && errno == EINTR) {
+    bool diskFull = false;
+};
+
+/// Copies length bytes of from at offset inside the kernel, as far as it goes: a source cut short
+/// meanwhile, or a kernel or file system that cannot copy between these files, stops it early.
+KernelCopy CopyInKernel(int from, off_t offset, int to, std::size_t length)
+{
+    KernelCopy copy;
+    while (copy.copied < length) {
+        off_t sourceOffset = offset + static_cast<off_t>(copy.copied);
+        const ssize_t done = ActivePosixCalls().copyFileRange(from, &sourceOffset, to, length - copy.copied);
+        if (done < 0 && errno == EINTR)
             continue;
-        }
         if (done < 0 && errno == ENOSPC) {
-            return false;
-        }
-        if (done <= 0) {
+            copy.diskFull = true;
             break;
         }
-        copied += static_cast<std::size_t>(done);
+        if (done <= 0)
+            break;
+        copy.copied += static_cast<std::size_t>(done);
     }
-    return WriteAll(to, piece.substr(copied));
+    return copy;
 }
 
-} // namespace
-
-TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& buffer)
+/// Copies the bytes of from at offset that buffer already holds: in the kernel as far as it
+/// goes, the rest from buffer.
+bool CopyPiece(int from, off_t offset, int to, std::string_view piece)
 {
-    if (buffer.size() < kPieceSize) {
-        buffer.resize(kPieceSize);
-    }
-    off_t offset = 0;
+    const KernelCopy copy = CopyInKernel(from, offset, to, piece.size());
+    return !copy.diskFull && WriteAll(to, piece.substr(copy.copied));
+}
+
+/// Copies the text from offset, where from's own offset stands, reading it piece by piece.
+TextCopyResult CopyReadPieces(int from, off_t offset, off_t size, int to, std::vector<char>& buffer)
+{
     for (;;) {
         const ssize_t got = ActivePosixCalls().read(from, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) {
@@ -74,6 +86,57 @@ TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& b
             return {TextCopy::Copied, offset};
         }
     }
+}
+
+/// Copies a text larger than one piece inside the kernel while a second thread reads ahead for
+/// its end: one thread doing both made a merge of 10 MB files take a quarter longer than `cat`.
+/// Where the kernel stops short, the rest is read piece by piece.
+TextCopyResult CopyScanningAhead(int from, off_t size, int to, std::vector<char>& buffer)
+{
+    off_t copied = 0;
+    {
+        std::optional<ZeroByteScan> scan;
+        try {
+            scan.emplace(from, size, buffer);
+        } catch (const std::system_error&) { // no thread to be had
+            return CopyReadPieces(from, 0, size, to, buffer);
+        }
+        for (;;) {
+            const ScanProgress progress = scan->WaitBeyond(copied);
+            if (progress.state == ScanProgress::State::ReadFailed) {
+                return {TextCopy::ReadFailed, copied};
+            }
+            if (progress.clear == copied) {
+                return {TextCopy::Copied, copied};
+            }
+            const auto length = static_cast<std::size_t>(progress.clear - copied);
+            const KernelCopy copy = CopyInKernel(from, copied, to, length);
+            copied += static_cast<off_t>(copy.copied);
+            if (copy.diskFull) {
+                return {TextCopy::WriteFailed, copied};
+            }
+            if (copy.copied < length) {
+                break;
+            }
+        }
+    } // the scan has stopped: from and buffer are free again
+    if (::lseek(from, copied, SEEK_SET) != copied) {
+        return {TextCopy::ReadFailed, copied};
+    }
+    return CopyReadPieces(from, copied, size, to, buffer);
+}
+
+} // namespace
+
+TextCopyResult CopyTextOfFile(int from, off_t size, int to, std::vector<char>& buffer)
+{
+    if (buffer.size() < kPieceSize) {
+        buffer.resize(kPieceSize);
+    }
+    if (size <= static_cast<off_t>(kPieceSize)) {
+        return CopyReadPieces(from, 0, size, to, buffer);
+    }
+    return CopyScanningAhead(from, size, to, buffer);
 }
 
 } // namespace velmora
