@@ -1,7 +1,6 @@
 #include "platform/linux/text_piece_copy.h"
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string_view>
 #include <sys/types.h>
@@ -69,11 +68,9 @@ TextCopyResult CopyReadPieces(int from, off_t offset, off_t size, int to, std::v
         if (got == 0) {
             return {TextCopy::Copied, offset};
         }
-        const auto* zero = static_cast<const char*>(std::memchr(buffer.data(), '\0', static_cast<std::size_t>(got)));
-        const std::string_view piece(buffer.data(), zero != nullptr ? static_cast<std::size_t>(zero - buffer.data())
-                                                                    : static_cast<std::size_t>(got));
-        // A regular file gives less than asked only at its end: no further read to find it.
-        const bool atEnd = zero != nullptr || (static_cast<std::size_t>(got) < buffer.size() && offset + got == size);
+        const PieceText text = TextInPiece({buffer.data(), static_cast<std::size_t>(got)}, buffer.size(), offset, size);
+        const std::string_view piece(buffer.data(), text.length);
+        const bool atEnd = text.textEnds;
         // A text read whole at once is written from buffer, where it is still in the processor's
         // cache: a copy inside the kernel reads it again and sets up a pipe each call, which made
         // a merge of 100 KB files take a fifth longer.

@@ -1,11 +1,19 @@
 #include "platform/linux/zero_byte_scan.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/linux/posix_calls.h"
 
 namespace velmora {
+
+PieceText TextInPiece(std::string_view piece, std::size_t asked, off_t offset, off_t size)
+{
+    const std::size_t zero = piece.find('\0');
+    if (zero != std::string_view::npos)
+        return {zero, true};
+    const bool shortAtSize = piece.size() < asked && offset + static_cast<off_t>(piece.size()) == size;
+    return {piece.size(), piece.empty() || shortAtSize};
+}
 
 ZeroByteScan::ZeroByteScan(int file, off_t size, std::vector<char>& buffer)
     : m_file(file), m_size(size), m_buffer(buffer), m_thread([this](const std::stop_token& stop) { Scan(stop); })
@@ -38,14 +46,11 @@ void ZeroByteScan::Scan(const std::stop_token& stop)
             Publish({ScanProgress::State::ReadFailed, offset});
             return;
         }
-        const auto* zero = static_cast<const char*>(std::memchr(m_buffer.data(), '\0', static_cast<std::size_t>(got)));
-        const off_t text = zero != nullptr ? zero - m_buffer.data() : got;
-        // A regular file gives less than asked only at its end: no further read to find it.
-        const bool ends =
-            zero != nullptr || got == 0 || (static_cast<std::size_t>(got) < m_buffer.size() && offset + got == m_size);
-        offset += text;
-        Publish({ends ? ScanProgress::State::TextEnds : ScanProgress::State::Going, offset});
-        if (ends)
+        const PieceText text =
+            TextInPiece({m_buffer.data(), static_cast<std::size_t>(got)}, m_buffer.size(), offset, m_size);
+        offset += static_cast<off_t>(text.length);
+        Publish({text.textEnds ? ScanProgress::State::TextEnds : ScanProgress::State::Going, offset});
+        if (text.textEnds)
             return;
     }
 }

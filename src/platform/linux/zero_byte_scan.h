@@ -4,13 +4,27 @@
 #include <cstddef>
 #include <mutex>
 #include <stop_token>
+#include <string_view>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
 
 namespace velmora {
 
-/// How far a file's text (its bytes up to the first zero byte) is known to reach.
+/// The part of a piece read from a file that belongs to its text (its bytes up to the first zero
+/// byte), and whether the text ends with it.
+struct PieceText
+{
+    std::size_t length = 0;
+    bool textEnds = false;
+};
+
+/// The text in piece, read at offset of a file found to have size bytes with asked bytes asked
+/// for. A regular file gives less than asked only at its end, so a short read at its size ends
+/// the text as an empty one or a zero byte does: no further read is needed to find it.
+PieceText TextInPiece(std::string_view piece, std::size_t asked, off_t offset, off_t size);
+
+/// How far a file's text is known to reach.
 struct ScanProgress
 {
     enum class State
