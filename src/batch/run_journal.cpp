@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <type_traits>
 #include <vector>
@@ -69,6 +70,48 @@ std::optional<NativePath> Unescaped(std::string_view field)
     return std::filesystem::path(bytes).native();
 }
 
+constexpr std::uint32_t kEightDigits = 100'000'000;
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Exactly eight digits, leading zeros included.
+char* WriteEightDigits(char* at, std::uint32_t number)
+{
+    const std::uint32_t high = number / 10'000;
+    const std::uint32_t low = number % 10'000;
+    std::memcpy(at, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(at + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(at + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(at + 6, kDigitPairs + 2 * (low % 100), 2);
+    return at + 8;
+}
+
+// The digits of number, as std::to_chars writes them. Times in nanoseconds have 19 digits, four
+// of them on each line of a run that sets times: to_chars divides all 64 bits a hundred at a
+// time, while pieces of eight digits are taken apart in 32 bits, in half the time.
+char* WriteDecimal(char* at, std::uint64_t number)
+{
+    if (number < kEightDigits)
+        return std::to_chars(at, at + 8, static_cast<std::uint32_t>(number)).ptr;
+    const std::uint64_t high = number / kEightDigits;
+    if (high < kEightDigits) {
+        at = std::to_chars(at, at + 8, static_cast<std::uint32_t>(high)).ptr;
+    } else {
+        at = std::to_chars(at, at + 4, static_cast<std::uint32_t>(high / kEightDigits)).ptr;
+        at = WriteEightDigits(at, static_cast<std::uint32_t>(high % kEightDigits));
+    }
+    return WriteEightDigits(at, static_cast<std::uint32_t>(number % kEightDigits));
+}
+
+char* WriteDecimal(char* at, std::int64_t number)
+{
+    if (number >= 0)
+        return WriteDecimal(at, static_cast<std::uint64_t>(number));
+    *at++ = '-';
+    return WriteDecimal(at, std::uint64_t{0} - static_cast<std::uint64_t>(number));
+}
+
 // Built in a buffer of its own and appended once: every change of a run writes one or two.
 void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
 {
@@ -76,18 +119,16 @@ void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
         line.append(kNoStamp);
         return;
     }
-    // Five numbers of at most 20 digits and their commas.
-    std::array<char, 5 * 21> text{};
-    char* at = text.data();
-    char* const end = text.data() + text.size();
-    at = std::to_chars(at, end, stamp->size).ptr;
+    // Five numbers of at most 20 digits and a sign, and their commas.
+    std::array<char, 5 * 22> text; // written before it is read
+    char* at = WriteDecimal(text.data(), stamp->size);
     for (const std::int64_t time : {stamp->modified, stamp->accessed}) {
         *at++ = ',';
-        at = std::to_chars(at, end, time).ptr;
+        at = WriteDecimal(at, time);
     }
     for (const std::uint64_t number : {stamp->volume, stamp->identity}) {
         *at++ = ',';
-        at = std::to_chars(at, end, number).ptr;
+        at = WriteDecimal(at, number);
     }
     line.append(text.data(), static_cast<std::size_t>(at - text.data()));
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,31 @@ TEST(RunJournalLine, ReadsBackEveryChangeWhateverItsNames)
         WriteJournalLine(change, line);
         ASSERT_EQ(line.find('\n'), line.size() - 1) << change.path;
         EXPECT_EQ(ParseJournalLine(std::string_view(line).substr(0, line.size() - 1)), change) << change.path;
+    }
+}
+
+// Numbers are written digit pair by digit pair, eight digits at a time: the edges of each piece.
+TEST(RunJournalLine, WritesEveryNumberInPlainDecimal)
+{
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const std::vector<FileStamp> stamps = {
+        {0, 0, -1, 9, 10},
+        {99'999'999, 100'000'000, -100'000'000, 100'000'001, 1'000'000'000},
+        {9'999'999'999'999'999, 10'000'000'000'000'000, kLeast, kMost, 1'700'000'000'000'000'007},
+        {kMost, std::numeric_limits<std::int64_t>::max(), kLeast + 1, 10'000'000'000'000'000'000u, 80'000'000},
+    };
+    std::string line;
+    for (const FileStamp& stamp : stamps) {
+        WriteJournalLine({ChangeKind::TimesChanged, "/d/a", "", stamp, std::nullopt}, line);
+        std::string expected = "times\t/d/a\t\t";
+        for (const std::string& number :
+             {std::to_string(stamp.size), std::to_string(stamp.modified), std::to_string(stamp.accessed),
+              std::to_string(stamp.volume), std::to_string(stamp.identity)})
+            expected += number + ",";
+        expected.back() = '\t';
+        EXPECT_EQ(line, expected + "-\n");
+        EXPECT_EQ(ParseJournalLine(std::string_view(line).substr(0, line.size() - 1))->before, stamp) << line;
     }
 }
 
