@@ -127,6 +127,17 @@ bool JournalingFolderFiles::ListEntries(const std::filesystem::path& folder,
     return m_inner.ListEntries(folder, visit);
 }
 
+void JournalingFolderFiles::Record(ChangeKind kind, NativePathView path, NativePathView other,
+                                   const std::optional<FileStamp>& before, const std::optional<FileStamp>& after)
+{
+    m_change.kind = kind;
+    m_change.path.assign(path);
+    m_change.other.assign(other);
+    m_change.before = before;
+    m_change.after = after;
+    m_journal.Record(m_change);
+}
+
 std::optional<FileStamp> JournalingFolderFiles::StampForUndo(const NativePath& file) const
 {
     return m_journal.KeepsForUndo() ? m_inner.StampOf(file) : std::nullopt;
@@ -136,7 +147,7 @@ bool JournalingFolderFiles::MoveFile(const NativePath& from, const NativePath& t
 {
     if (!m_inner.MoveFile(from, to))
         return false;
-    m_journal.Record({ChangeKind::Renamed, from, to, std::nullopt, StampForUndo(to)});
+    Record(ChangeKind::Renamed, from, to, std::nullopt, StampForUndo(to));
     return true;
 }
 
@@ -145,7 +156,7 @@ bool JournalingFolderFiles::DeleteFile(const NativePath& file)
 {
     if (!m_inner.DeleteFile(file))
         return false;
-    m_journal.Record({ChangeKind::Deleted, file, NativePath(), std::nullopt, std::nullopt});
+    Record(ChangeKind::Deleted, file, {}, std::nullopt, std::nullopt);
     return true;
 }
 
@@ -153,7 +164,7 @@ std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const Nati
 {
     std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
     if (inTrash)
-        m_journal.Record({ChangeKind::Deleted, file, inTrash->native(), std::nullopt, StampForUndo(inTrash->native())});
+        Record(ChangeKind::Deleted, file, inTrash->native(), std::nullopt, StampForUndo(inTrash->native()));
     return inTrash;
 }
 
@@ -196,8 +207,8 @@ std::optional<FileStamp> JournalingFolderFiles::SetFileTimes(const NativePath& f
     if (!before)
         return std::nullopt;
     const bool keeps = m_journal.KeepsForUndo();
-    m_journal.Record({ChangeKind::TimesChanged, file, NativePath(), keeps ? before : std::nullopt,
-                      keeps ? StampAfterTimes(file, *before, access, modification) : std::nullopt});
+    Record(ChangeKind::TimesChanged, file, {}, keeps ? before : std::nullopt,
+           keeps ? StampAfterTimes(file, *before, access, modification) : std::nullopt);
     return before;
 }
 

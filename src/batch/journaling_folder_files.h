@@ -41,6 +41,10 @@ private:
         std::int64_t modified = 0;
     };
 
+    /// Tells the journal of a change made.
+    void Record(ChangeKind kind, NativePathView path, NativePathView other, const std::optional<FileStamp>& before,
+                const std::optional<FileStamp>& after);
+
     /// The stamp undo checks the file against; nothing in a plan.
     std::optional<FileStamp> StampForUndo(const NativePath& file) const;
 
@@ -53,6 +57,8 @@ private:
     const FileSystem& m_files;
     JournalSink& m_journal;
     std::optional<TimesLeft> m_timesLeft;
+    // The change being recorded, its paths' room kept from one change to the next.
+    JournalChange m_change;
 };
 
 /// Does what the file system it stands for does, and reports each folder a run makes to its
