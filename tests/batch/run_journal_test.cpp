@@ -63,7 +63,9 @@ TEST(RunJournalLine, WritesEveryNumberInPlainDecimal)
             expected += number + ",";
         expected.back() = '\t';
         EXPECT_EQ(line, expected + "-\n");
-        EXPECT_EQ(ParseJournalLine(std::string_view(line).substr(0, line.size() - 1))->before, stamp) << line;
+        const std::optional<JournalChange> read = ParseJournalLine(std::string_view(line).substr(0, line.size() - 1));
+        ASSERT_TRUE(read) << line;
+        EXPECT_EQ(read->before, stamp);
     }
 }
 

@@ -119,16 +119,19 @@ TEST_F(BatchFaultsTest, AMergeThatFailsPartWayKeepsTheOldSummaryWhole)
         std::function<void(DiskFaults&)> inject;
     };
     const std::vector<Fault> faults = {
-        // the heading is the first write, each source one more
+        // the heading is the first write, each source of one piece one more
         {"the disk fills up within the third piece", [](DiskFaults& disk) { disk.FillDiskDuringWrite(3); }},
+        {"the disk fills up while the large source is copied inside the kernel",
+         [](DiskFaults& disk) { disk.FillDiskDuringWrite(4); }},
         {"the disk is full", [](DiskFaults& disk) { disk.FillDisk(); }},
         {"the summary cannot take the old one's name", [](DiskFaults& disk) { disk.FailRenamesOnto("汇总.txt"); }},
     };
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        m_folder.Put(name, std::string(100000, name[0]));
+    m_folder.Put("a.txt", std::string(100000, 'a'));
+    m_folder.Put("b.txt", std::string(100000, 'b'));
+    m_folder.Put("c.txt", std::string(600000, 'c')); // more than one piece
     Run(BatchMode::Merge, "txt", {}, "head:");
     const std::string summary = m_folder.Read("汇总.txt");
-    ASSERT_EQ(summary.size(), 300005u);
+    ASSERT_EQ(summary.size(), 800005u);
 
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
