@@ -1,7 +1,9 @@
 // Runs one batch operation as the page's button does — the same engine, listing, message pump,
 // progress bar and journal — without showing a window, and prints the seconds the run took. The
 // journal and the trash go to a temporary state folder beside the data, removed afterwards, so
-// that the run pays what the user's run pays without filling the user's own.
+// that the run pays what the user's run pays without filling the user's own. With
+// VELMORA_BENCH_STATE set they go to that folder instead, and stay there for the caller to take
+// apart: on some disks, deleting thousands of files makes the files made soon after slow to make.
 //
 //   velmora_bench_batch <mode 0-8> <folder> <type> <third> <fourth>
 
@@ -61,7 +63,9 @@ int main(int argc, char** argv)
     bar.setRange(0, 1000);
     BarProgress progress(&bar);
     BatchTools tools{*files, *folderFiles, progress};
-    const std::filesystem::path state = TemporaryStateFolder(inputs.folder);
+    const char* keptState = std::getenv("VELMORA_BENCH_STATE");
+    const std::filesystem::path state =
+        keptState ? std::filesystem::path(keptState) : TemporaryStateFolder(inputs.folder);
     if (state.empty()) {
         std::perror("state folder");
         return 1;
@@ -79,7 +83,8 @@ int main(int argc, char** argv)
     const bool journaled = RunJournaledBatch(inputs, tools, store);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::error_code ignored;
-    std::filesystem::remove_all(state, ignored);
+    if (!keptState)
+        std::filesystem::remove_all(state, ignored);
     if (!journaled) {
         std::fprintf(stderr, "no journal could be started\n");
         return 1;

@@ -5,12 +5,15 @@
 //   velmora_bench_data names <folder> <count> <extension>...   a new <folder> of <count> files
 //                                                              "file<i>.<extension>" of 12 bytes; the
 //                                                              extensions take turns
+//   velmora_bench_data empty-names <folder> <count> <extension>...
+//                                                              the same, the files empty
 //   velmora_bench_data contents <folder> <count> <bytes>       a new <folder> of <count> text files
 //                                                              "doc<i>.txt" of <bytes> + 1 bytes, with
 //                                                              "cat", never "dog"
 //   velmora_bench_data document <file> <lines> <keys>          a new document of <lines> keyed lines
 //
-// Only "names" may be given a folder that exists: it takes the place of the old one.
+// Only "names" and "empty-names" may be given a folder that exists: it takes the place of the old
+// one.
 
 #include <cerrno>
 #include <cstdio>
@@ -62,9 +65,9 @@ int NewFolder(const char* path)
 
 constexpr std::string_view smallFileBytes = "some bytes\r\n";
 
-// A file of the earlier run that is still a plain file of its own holding the small file's bytes.
+// A file of the earlier run that is still a plain file of its own holding the named files' bytes.
 // O_NOATIME: reading must not leave inode writes behind for the next measured side to pay for.
-bool HoldsSmallFileBytes(int folderFd, const std::string& path)
+bool HoldsBytes(int folderFd, const std::string& path, std::string_view wantedBytes)
 {
     const FileHandle file(::openat(folderFd, path.c_str(), O_RDONLY | O_NOATIME | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info
@@ -73,7 +76,7 @@ bool HoldsSmallFileBytes(int folderFd, const std::string& path)
         return false;
     char bytes[16];
     const ssize_t got = ::read(file.Fd(), bytes, sizeof bytes);
-    return got >= 0 && std::string_view(bytes, static_cast<std::size_t>(got)) == smallFileBytes;
+    return got >= 0 && std::string_view(bytes, static_cast<std::size_t>(got)) == wantedBytes;
 }
 
 std::string BaseName(const std::string& path)
@@ -133,7 +136,8 @@ struct Assignment
 
 // Which earlier file becomes which wanted name: a file keeps its name when that name is wanted,
 // the others take the names left over.
-Assignment AssignFiles(int oldFd, const std::vector<std::string>& wanted, const std::vector<std::string>& files)
+Assignment AssignFiles(int oldFd, const std::vector<std::string>& wanted, const std::vector<std::string>& files,
+                       std::string_view bytes)
 {
     std::unordered_map<std::string, std::size_t> wantedIndex;
     for (std::size_t i = 0; i < wanted.size(); ++i)
@@ -141,7 +145,7 @@ Assignment AssignFiles(int oldFd, const std::vector<std::string>& wanted, const 
     Assignment assignment{std::vector<std::string>(wanted.size()), {}};
     std::vector<std::string> unnamed;
     for (const std::string& path : files) {
-        if (!HoldsSmallFileBytes(oldFd, path)) {
+        if (!HoldsBytes(oldFd, path, bytes)) {
             assignment.leftovers.push_back(path);
             continue;
         }
@@ -183,11 +187,11 @@ bool RemoveTree(int oldFd, const char* oldPath, const std::vector<std::string>& 
     return true;
 }
 
-// Gives <path> a new folder holding exactly the wanted small files, added in their order as if
-// written one by one. The files of an earlier run under <path> (renamed, sorted into sub-folders)
-// are moved back instead of being deleted and written again: on a disk, deleting 20,000 files
-// takes several seconds, moving them a fraction of one.
-bool MakeNamedFiles(const std::string& path, const std::vector<std::string>& wanted)
+// Gives <path> a new folder holding exactly the wanted files, each holding bytes, added in their
+// order as if written one by one. The files of an earlier run under <path> (renamed, sorted into
+// sub-folders) are moved back instead of being deleted and written again: on a disk, deleting
+// 20,000 files takes several seconds, moving them a fraction of one.
+bool MakeNamedFiles(const std::string& path, const std::vector<std::string>& wanted, std::string_view bytes)
 {
     const std::string oldPath = path + ".earlier";
     const bool hadFolder = ::rename(path.c_str(), oldPath.c_str()) == 0;
@@ -200,10 +204,10 @@ bool MakeNamedFiles(const std::string& path, const std::vector<std::string>& wan
     FolderContents contents;
     if (folder.Fd() < 0 || (hadFolder && (old.Fd() < 0 || !Collect(old.Fd(), ".", contents))))
         return false;
-    const Assignment assignment = AssignFiles(old.Fd(), wanted, contents.files);
+    const Assignment assignment = AssignFiles(old.Fd(), wanted, contents.files, bytes);
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const std::string& source = assignment.source[i];
-        const bool placed = source.empty() ? WriteNewFile(folder.Fd(), wanted[i], {smallFileBytes})
+        const bool placed = source.empty() ? WriteNewFile(folder.Fd(), wanted[i], {bytes})
                                            : ::renameat(old.Fd(), source.c_str(), folder.Fd(), wanted[i].c_str()) == 0;
         if (!placed) {
             std::perror(wanted[i].c_str());
@@ -278,15 +282,16 @@ int main(int argc, char** argv)
 {
     const std::string kind = argc > 1 ? argv[1] : "";
     bool made = false;
-    if (kind == "names" && argc >= 5)
-        made = MakeNamedFiles(argv[2],
-                              SmallFileNames(std::stoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc)));
+    if ((kind == "names" || kind == "empty-names") && argc >= 5)
+        made =
+            MakeNamedFiles(argv[2], SmallFileNames(std::stoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc)),
+                           kind == "names" ? smallFileBytes : std::string_view());
     else if (kind == "contents" && argc == 5)
         made = MakeContentFiles(argv[2], std::stoi(argv[3]), std::stoul(argv[4]));
     else if (kind == "document" && argc == 5)
         made = MakeDocument(argv[2], std::stoi(argv[3]), std::stoi(argv[4]));
     else {
-        std::fprintf(stderr, "usage: %s names|contents|document <folder or file> <count> ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s names|empty-names|contents|document <folder or file> <count> ...\n", argv[0]);
         return 2;
     }
     if (!made) {

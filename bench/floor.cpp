@@ -3,7 +3,6 @@
 //
 //   velmora_bench_floor rename <folder> <prefix> <extension>   list, then no-replace renames
 //   velmora_bench_floor extension <folder> <extension>         list, then no-replace renames
-//   velmora_bench_floor delete <folder>                        list, then unlink
 //   velmora_bench_floor trash <folder> <trash folder>          list, then for each file write its
 //                                                              info file and rename it into the trash
 //   velmora_bench_floor sort <folder>                          list, then mkdir + rename
@@ -95,9 +94,6 @@ int RunOverFolder(const std::string& operation, int argc, char** argv)
             const std::string stem = name.substr(0, name.size() - ExtensionOf(name).size());
             failed += !RenameNoReplace(fd, name, stem + argv[3]);
         }
-    } else if (operation == "delete" && argc == 3) {
-        for (const std::string& name : names)
-            failed += ::unlinkat(fd, name.c_str(), 0) != 0;
     } else if (operation == "trash" && argc == 4) {
         failed = MoveToTrash(fd, argv[2], names, argv[3]);
     } else if (operation == "sort" && argc == 3) {
@@ -156,8 +152,7 @@ int Spread(const std::string& from, int count)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s rename|extension|delete|trash|sort|times|spread <folder or file> ...\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s rename|extension|trash|sort|times|spread <folder or file> ...\n", argv[0]);
         return 2;
     }
     const std::string operation = argv[1];

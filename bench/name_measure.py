@@ -8,10 +8,11 @@ whose peak holds a fixed part that does not grow with the files (for ours the Qt
 the program is linked with), so besides the whole peak each side is run over an empty folder too,
 and a row compares the bytes each file adds above each side's own baseline."""
 
+import itertools
 import os
-import shutil
 import statistics
 import sys
+import tempfile
 
 from sides import Side
 
@@ -38,19 +39,13 @@ def name_modes(bench, count):
     def named(extensions=("txt",)):
         return lambda: bench.make("names", folder, count, *extensions)
 
-    def named_with_empty_trash():
-        # A trash that still held the names of earlier rounds would make each deletion look for a
-        # free name in it.
-        shutil.rmtree(os.path.join(home, ".local"), ignore_errors=True)
-        named()()
-
     def inputs_of(inputs):
         # The programs take the type, third and fourth input always, empty where unused.
         return (list(inputs) + ["", "", ""])[:3]
 
-    def ours(mode, *inputs, check=True):
+    def ours(mode, *inputs, check=True, env=environment):
         def run():
-            measured = bench.with_memory("velmora_bench_batch", mode, folder, *inputs_of(inputs), env=environment)
+            measured = bench.with_memory("velmora_bench_batch", mode, folder, *inputs_of(inputs), env=env)
             # A run that did nothing would look fast.
             if check and os.path.exists(os.path.join(folder, "file0.txt")):
                 sys.exit(f"mode {mode} left the files as they were")
@@ -65,13 +60,14 @@ def name_modes(bench, count):
     def floor(operation, *args, where=folder):
         return lambda: bench.with_memory("velmora_bench_floor", operation, where, *args)
 
-    def measure(name, mode, inputs, operation, arguments, prepare=None, tools=(), check=True, floor_name="floor"):
+    def measure(name, mode, inputs, operation, arguments, prepare=None, tools=(), check=True, floor_name="floor",
+                environment_of_ours=environment):
         """tools: (label, run) pairs of further references, shown for comparison without a target.
         Over a million files each side takes minutes: the tools are left out, and so is the
         warm-up round, the files being in the cache from their making anyway."""
         if not every_mode:
             tools = ()
-        sides = {"ours": Side(ours(mode, *inputs, check=check), prepare),
+        sides = {"ours": Side(ours(mode, *inputs, check=check, env=environment_of_ours), prepare),
                  "command": Side(command(mode, *inputs), prepare),
                  "floor": Side(floor(operation, *arguments), prepare)}
         for label, run in tools:
@@ -94,21 +90,48 @@ def name_modes(bench, count):
                 tools=(("utimensat floor", floor("times")), ("touch", lambda: (bench.tool(touch), 0))), check=False,
                 floor_name="floor reading the old times")
 
-    # Last, so that the run deletes the files it made only here: on a disk that discards the freed
-    # blocks at once, deleting 20,000 files takes seconds.
+    # Last, so that the run deletes the files it made only here.
     # Deletion moves each file to the trash: its floor is a move into a trash folder with the info
-    # file written. Unlinking stays beside it as the floor of deleting for good.
-    find_delete = ["find", folder, "-name", "*.txt", "-type", "f", "-delete"]
+    # file written. On a disk without a file-system journal the kernel passes over every inode freed
+    # in the last minutes each time it makes a file, so a side run soon after thousands of deletions
+    # pays for them, and which side that is would decide the ratio. So nothing is deleted between
+    # the sides: each side's files are moved back out of its trash for the next one, and the rest of
+    # the trashes is set aside, to go with the data folder when bench/run ends (deleted earlier, they
+    # would slow down the files the next groups make); each side starts with an empty trash (one
+    # still holding the names of earlier rounds would make each deletion look for a free name in
+    # it). Deleting for good (unlinking, `find -delete`) is no side for the same reason: it would
+    # leave its freed inodes to the side after it.
     trash = bench.path("trash")
+    state = bench.path("state")  # velmora_bench_batch's journal and trash, kept for the same reason
+    spent = tempfile.mkdtemp(prefix="set-aside-", dir=bench.work)
+    set_aside = itertools.count()
+    # Each side's trash, and the folder set aside with it.
+    trashes = ((trash, trash), (os.path.join(state, "data", "Trash"), state),
+               (os.path.join(home, ".local", "share", "Trash"), os.path.join(home, ".local")))
 
-    def named_with_both_trashes_empty():
-        shutil.rmtree(trash, ignore_errors=True)
-        named_with_empty_trash()
+    def set_the_trashes_aside():
+        for its_trash, place in trashes:
+            # Emptied before the disk gives them room (the side has only just written them), the
+            # info files cost no discard when they go: on a disk mounted with `discard`, each freed
+            # block of a deleted file is discarded at once, and 360,000 of them take minutes.
+            if os.path.isdir(os.path.join(its_trash, "info")):
+                with os.scandir(os.path.join(its_trash, "info")) as infos:
+                    for info in infos:
+                        os.truncate(info.path, 0)
+            if os.path.isdir(os.path.join(its_trash, "files")):
+                os.rename(os.path.join(its_trash, "files"), os.path.join(folder, f"trashed-{next(set_aside)}"))
+            if os.path.exists(place):
+                os.rename(place, os.path.join(spent, str(next(set_aside))))
 
-    measure(f"delete {files}", DELETE, ("txt",), "trash", (trash,), named_with_both_trashes_empty,
-            tools=(("unlink floor", floor("delete")), ("find -delete", lambda: (bench.tool(find_delete), 0))),
-            floor_name="trash floor")
-    shutil.rmtree(trash, ignore_errors=True)
+    def named_from_the_trashes():
+        set_the_trashes_aside()
+        os.mkdir(state)
+        named()()
+
+    keeping_state = dict(environment, VELMORA_BENCH_STATE=state)
+    measure(f"delete {files}", DELETE, ("txt",), "trash", (trash,), named_from_the_trashes,
+            floor_name="trash floor", environment_of_ours=keeping_state)
+    set_the_trashes_aside()
 
 
 def against_floor(bench, name, count, times, baselines, others=(), floor_name="floor"):

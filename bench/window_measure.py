@@ -22,7 +22,9 @@ def responsiveness(bench):
     home = bench.fresh_folder("window-home")
 
     def named():
-        bench.make("names", folder, WINDOW_FILES, "txt")
+        # Empty: renaming reads no file, and on a disk mounted with `discard` each file with a block
+        # of its own costs a discard when the data folder goes (about 1.5 minutes for 200,000).
+        bench.make("empty-names", folder, WINDOW_FILES, "txt")
 
     def checked(seconds):
         # A run that did nothing would look fast.
