@@ -90,7 +90,7 @@ def name_modes(bench, count):
                 tools=(("utimensat floor", floor("times")), ("touch", lambda: (bench.tool(touch), 0))), check=False,
                 floor_name="floor reading the old times")
 
-    # Last, so that the run deletes the files it made only here.
+    # Last, as it takes the files out of the folder.
     # Deletion moves each file to the trash: its floor is a move into a trash folder with the info
     # file written. On a disk without a file-system journal the kernel passes over every inode freed
     # in the last minutes each time it makes a file, so a side run soon after thousands of deletions
