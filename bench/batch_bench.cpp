@@ -4,6 +4,8 @@
 // that the run pays what the user's run pays without filling the user's own. With
 // VELMORA_BENCH_STATE set they go to that folder instead, and stay there for the caller to take
 // apart: on some disks, deleting thousands of files makes the files made soon after slow to make.
+// The time ends when the run returns, where the window is free again; the journal's last sync and
+// the removal of older runs come after it, off the window's thread, and are not counted.
 //
 //   velmora_bench_batch <mode 0-8> <folder> <type> <third> <fourth>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -71,7 +74,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ::setenv("XDG_DATA_HOME", (state / "data").c_str(), 1); // the trash
-    JournalStore store(state / "journal");
+    auto store = std::make_unique<JournalStore>(state / "journal");
 
     // The program's Chinese texts have opened its code page tables, and it has drawn text, before
     // any run: so here, outside the timed part, rather than at the run's first key file name or
@@ -80,8 +83,9 @@ int main(int argc, char** argv)
     bar.ensurePolished();
     bar.sizeHint();
     const auto start = std::chrono::steady_clock::now();
-    const bool journaled = RunJournaledBatch(inputs, tools, store);
+    const bool journaled = RunJournaledBatch(inputs, tools, *store);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    store.reset(); // once it has finished the run's journal
     std::error_code ignored;
     if (!keptState)
         std::filesystem::remove_all(state, ignored);

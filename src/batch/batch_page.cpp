@@ -209,13 +209,20 @@ std::optional<BatchInputs> BatchPage::WithProgress(const std::function<void(cons
 // Every run is journaled where the user has a state folder, so that it can be undone.
 void BatchPage::RunRecorded(const BatchInputs& inputs, BatchTools& tools)
 {
-    const std::filesystem::path journalFolder = JournalFolder();
-    if (journalFolder.empty()) {
+    if (JournalStore* journal = Journal())
+        RunJournaledBatch(inputs, tools, *journal);
+    else
         RunBatch(inputs, tools);
-        return;
-    }
-    JournalStore store(journalFolder);
-    RunJournaledBatch(inputs, tools, store);
+}
+
+JournalStore* BatchPage::Journal()
+{
+    const std::filesystem::path folder = JournalFolder();
+    if (folder.empty())
+        return nullptr;
+    if (!m_journal || m_journal->Folder() != folder)
+        m_journal = std::make_unique<JournalStore>(folder);
+    return m_journal.get();
 }
 
 void BatchPage::ShowMenu(const QPoint& position)
@@ -238,11 +245,10 @@ void BatchPage::Preview()
 
 void BatchPage::UndoLastRun()
 {
-    const std::filesystem::path journalFolder = JournalFolder();
-    if (m_running || journalFolder.empty())
+    JournalStore* journal = m_running ? nullptr : Journal();
+    if (journal == nullptr)
         return;
-    JournalStore store(journalFolder);
-    const std::optional<UndoCounts> counts = velmora::UndoLastRun(store, m_files);
+    const std::optional<UndoCounts> counts = velmora::UndoLastRun(*journal, m_files);
     if (!counts) {
         NoticeBox(u"没有可撤销的操作"_s, {64, u"撤销"_s, this});
         return;

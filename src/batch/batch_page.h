@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QWidget>
 
+#include "batch/journal_store.h"
 #include "platform/file_dialog.h"
 #include "platform/file_system.h"
 #include "platform/folder_files.h"
@@ -60,6 +62,8 @@ private:
     void FillFolderBoxFromDialog();
     BatchInputs ReadInputs() const;
     void RunRecorded(const BatchInputs& inputs, BatchTools& tools);
+    /// The journal of the runs, in the user's state folder; null where there is none.
+    JournalStore* Journal();
     /// Does work with the boxes' inputs while the progress row shows, as a run does; the inputs,
     /// or nothing when a run is going on already.
     std::optional<BatchInputs> WithProgress(const std::function<void(const BatchInputs&, BatchTools&)>& work);
@@ -72,9 +76,11 @@ private:
     /// The file the dialog gave when it was last confirmed; a cancelled dialog gives it again.
     std::filesystem::path m_lastChosenFile;
     bool m_running = false;
-    /// The watcher of the run in progress, which can end it; null between runs.
     QMenu* m_menu;
+    /// The watcher of the run in progress, which can end it; null between runs.
     BarProgress* m_runProgress = nullptr;
+    /// Kept from run to run, so that a run's journal is finished after it while the window goes on.
+    std::unique_ptr<JournalStore> m_journal;
 
     QComboBox* m_modeList;
     QLabel* m_folderLabel;

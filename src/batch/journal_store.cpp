@@ -154,6 +154,7 @@ void RunRecorder::GiveBack(const KeptPlace& place)
 
 std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description)
 {
+    WaitForFinishedRun();
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (error)
@@ -172,7 +173,20 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
     return std::make_unique<RunRecorder>(folder, m_folder, m_sizeBound, BoundHere(m_folder, m_sizeBound));
 }
 
-std::optional<std::filesystem::path> JournalStore::LastRunNotUndone() const
+void JournalStore::FinishRun(std::unique_ptr<RunRecorder> run)
+{
+    WaitForFinishedRun();
+    if (run)
+        m_finishing = std::jthread([finished = std::move(run)]() mutable { finished.reset(); });
+}
+
+void JournalStore::WaitForFinishedRun()
+{
+    if (m_finishing.joinable())
+        m_finishing.join();
+}
+
+std::optional<std::filesystem::path> JournalStore::LastRunNotUndone()
 {
     const std::vector<std::filesystem::path> runs = Runs();
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -183,8 +197,9 @@ std::optional<std::filesystem::path> JournalStore::LastRunNotUndone() const
     return std::nullopt;
 }
 
-std::vector<std::filesystem::path> JournalStore::Runs() const
+std::vector<std::filesystem::path> JournalStore::Runs()
 {
+    WaitForFinishedRun();
     std::vector<std::filesystem::path> runs;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(m_folder, error), end; !error && entry != end;

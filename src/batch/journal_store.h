@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "batch/background_sync.h"
@@ -81,20 +82,33 @@ public:
     explicit JournalStore(std::filesystem::path folder, std::uint64_t sizeBound = kJournalSizeBound)
         : m_folder(std::move(folder)), m_sizeBound(sizeBound)
     {}
+    JournalStore(const JournalStore&) = delete;
+    JournalStore& operator=(const JournalStore&) = delete;
+
+    /// The folder where the runs are kept.
+    const std::filesystem::path& Folder() const { return m_folder; }
 
     /// Starts the journal of a new run described by one line of text, after making room for it;
     /// nothing when the journal cannot be written.
     std::unique_ptr<RunRecorder> StartRun(std::string_view description);
 
+    /// Ends the journal of a run that made its last change, on a thread of its own: its last sync
+    /// and the removal of older runs may wait for the disk, and the run's caller (the window)
+    /// must not. Every later use of the store, its destruction included, waits for it.
+    void FinishRun(std::unique_ptr<RunRecorder> run);
+
     /// The folders of the kept runs, oldest first.
-    std::vector<std::filesystem::path> Runs() const;
+    std::vector<std::filesystem::path> Runs();
 
     /// The folder of the newest run not yet undone; nothing when every kept run is undone.
-    std::optional<std::filesystem::path> LastRunNotUndone() const;
+    std::optional<std::filesystem::path> LastRunNotUndone();
 
 private:
+    void WaitForFinishedRun();
+
     std::filesystem::path m_folder;
     std::uint64_t m_sizeBound;
+    std::jthread m_finishing; // the run being finished, if any
 };
 
 /// The file of a run's folder that holds its changes, one line each.

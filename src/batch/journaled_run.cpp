@@ -54,10 +54,12 @@ void RunReported(const BatchInputs& inputs, BatchTools& tools, JournalSink& sink
 bool RunJournaledBatch(const BatchInputs& inputs, BatchTools& tools, JournalStore& store, const ChangeWatcher& watch)
 {
     const std::string description = "mode " + std::to_string(static_cast<int>(inputs.mode)) + " " + inputs.folder;
-    const std::unique_ptr<RunRecorder> recorder = store.StartRun(description);
+    std::unique_ptr<RunRecorder> recorder = store.StartRun(description);
+    const bool journaled = recorder != nullptr;
     WatchedJournal sink(recorder.get(), watch);
     RunReported(inputs, tools, sink);
-    return recorder != nullptr;
+    store.FinishRun(std::move(recorder));
+    return journaled;
 }
 
 void PlanBatch(const BatchInputs& inputs, BatchTools& tools, const ChangeWatcher& watch)

@@ -12,7 +12,7 @@ using ChangeWatcher = std::function<void(const JournalChange&)>;
 
 /// Runs the batch as RunBatch does, each change it makes recorded in a new run of store as it is
 /// made and told to watch (when given); false when no journal could be started, the run then
-/// going on unrecorded.
+/// going on unrecorded. The store finishes the run's journal after this returns.
 bool RunJournaledBatch(const BatchInputs& inputs, BatchTools& tools, JournalStore& store,
                        const ChangeWatcher& watch = {});
 

@@ -145,7 +145,7 @@ protected:
         return kept ? ChangesOf(after.back()) : std::vector<JournalChange>();
     }
 
-    fs::path Kept(const JournalChange& change) const { return store.Runs().back() / change.other; }
+    fs::path Kept(const JournalChange& change) { return store.Runs().back() / change.other; }
 
     ScratchTrash trash;
     BatchFolder folder;
