@@ -248,6 +248,8 @@ void MainWindow::PrepareToLeave()
     // Leaving may be asked from inside a batch run, whose message pump delivers the click: the run
     // must not go on to its end once the program is on its way out.
     m_batchPage->StopRun();
+    // The program ends without unwinding: a run's journal still being finished would be cut short.
+    m_batchPage->FinishJournal();
     // The program may end without destroying the icon, which would leave it behind on Windows.
     if (m_trayIcon != nullptr)
         m_trayIcon->Hide();

@@ -65,10 +65,10 @@ public:
 
 Q_SIGNALS:
     /// The user left through an exit command, after the running time was stored. A batch run in
-    /// progress has been told to go no further.
+    /// progress has been told to go no further; the journal of one that ended is finished.
     void ExitRequested();
     /// The window was closed without storing anything. A batch run in progress has been told to
-    /// go no further.
+    /// go no further; the journal of one that ended is finished.
     void Closed();
 
 protected:

@@ -263,4 +263,10 @@ void BatchPage::StopRun()
         m_runProgress->RequestStop();
 }
 
+void BatchPage::FinishJournal()
+{
+    if (m_journal)
+        m_journal->WaitForFinishedRun();
+}
+
 } // namespace velmora

@@ -53,6 +53,9 @@ public:
     /// Ends a run in progress between two files, before it touches another; nothing when no run
     /// is going on.
     void StopRun();
+    /// Returns once the journal of the last run is finished (its last sync, the removal of old
+    /// runs), which goes on after the run: the program may end at once afterwards.
+    void FinishJournal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,23 +53,14 @@ std::uint64_t BoundHere(const std::filesystem::path& store, std::uint64_t sizeBo
     return JournalBound(sizeBound, error ? 0 : space.available);
 }
 
-/// Whether the newest place among the runs is the run just written or one about to start.
-enum class Newest
-{
-    Written,
-    Coming,
-};
-
 // Oldest runs leave first; the newest run is spared.
 void KeepWithinBounds(const std::filesystem::path& store, const std::vector<std::filesystem::path>& runs,
-                      std::uint64_t sizeBound, Newest newest)
+                      std::uint64_t sizeBound)
 {
     std::vector<std::uint64_t> sizes;
-    sizes.reserve(runs.size() + 1);
+    sizes.reserve(runs.size());
     for (const std::filesystem::path& run : runs)
         sizes.push_back(FolderSize(run));
-    if (newest == Newest::Coming)
-        sizes.push_back(0);
     const std::size_t drop = RunsToDrop(sizes, BoundHere(store, sizeBound));
     std::error_code ignored;
     for (std::size_t i = 0; i < drop; ++i)
@@ -110,7 +101,7 @@ RunRecorder::~RunRecorder()
         std::error_code ignored;
         if (!m_recorded)
             std::filesystem::remove_all(m_folder, ignored);
-        KeepWithinBounds(m_store, JournalStore(m_store).Runs(), m_sizeBound, Newest::Written);
+        KeepWithinBounds(m_store, JournalStore(m_store).Runs(), m_sizeBound);
     } catch (...) {
         // A journal that cannot be trimmed now is trimmed when the next run starts.
     }
@@ -154,7 +145,6 @@ void RunRecorder::GiveBack(const KeptPlace& place)
 
 std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description)
 {
-    WaitForFinishedRun();
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     if (error)
@@ -163,13 +153,12 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
     std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, error);
     const std::vector<std::filesystem::path> runs = Runs();
     const std::uint64_t number = runs.empty() ? 1 : RunNumber(runs.back()).value_or(0) + 1;
-    KeepWithinBounds(m_folder, runs, m_sizeBound, Newest::Coming);
-
     const std::filesystem::path folder = m_folder / RunFolderName(number);
     if (!std::filesystem::create_directory(folder, error) ||
         !AppendToFile(folder / kRunFileName, std::string(description) + "\n", AppendReach::OnDisk))
         return nullptr;
-    // The older runs leave when this one ends, as far as it needs their room.
+    // The older runs leave when this one ends, off the window's thread, as far as the bounds
+    // need: removing a run that kept many previous contents can take seconds.
     return std::make_unique<RunRecorder>(folder, m_folder, m_sizeBound, BoundHere(m_folder, m_sizeBound));
 }
 

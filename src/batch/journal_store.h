@@ -88,14 +88,17 @@ public:
     /// The folder where the runs are kept.
     const std::filesystem::path& Folder() const { return m_folder; }
 
-    /// Starts the journal of a new run described by one line of text, after making room for it;
-    /// nothing when the journal cannot be written.
+    /// Starts the journal of a new run described by one line of text, once the run before it is
+    /// finished; nothing when the journal cannot be written.
     std::unique_ptr<RunRecorder> StartRun(std::string_view description);
 
     /// Ends the journal of a run that made its last change, on a thread of its own: its last sync
     /// and the removal of older runs may wait for the disk, and the run's caller (the window)
     /// must not. Every later use of the store, its destruction included, waits for it.
     void FinishRun(std::unique_ptr<RunRecorder> run);
+
+    /// Returns once the run given to FinishRun last is finished, so that the process may end.
+    void WaitForFinishedRun();
 
     /// The folders of the kept runs, oldest first.
     std::vector<std::filesystem::path> Runs();
@@ -104,8 +107,6 @@ public:
     std::optional<std::filesystem::path> LastRunNotUndone();
 
 private:
-    void WaitForFinishedRun();
-
     std::filesystem::path m_folder;
     std::uint64_t m_sizeBound;
     std::jthread m_finishing; // the run being finished, if any

@@ -33,6 +33,7 @@
 #include "fakes/fake_services.h"
 #include "fakes/modal_answers.h"
 #include "platform/code_page.h"
+#include "platform/folders.h"
 #include "platform/system_services.h"
 #include "scheduler/schedule_clock.h"
 #include "support/file_bytes.h"
@@ -411,6 +412,38 @@ TEST_F(BatchRunWindowTest, LeavingDuringARunEndsItBetweenTwoFilesAndTouchesNoFur
         EXPECT_EQ(ReadBytes(SettingsPath()).find(LocalFromUtf8("启动时间=")) != std::string::npos, way.storesRunTime);
         fs::remove(SettingsPath());
     }
+}
+
+// The program ends without unwinding as soon as the window says it is left, while the journal of
+// the run before is still being finished on its own thread: leaving must wait for that.
+TEST_F(BatchRunWindowTest, LeavingRightAfterARunFindsItsJournalFinished)
+{
+    // A full store whose oldest run kept many contents: the run's end removes it.
+    const fs::path journal = StateFolder() / "journal";
+    for (int run = 1; run <= 20; ++run) {
+        std::string name = std::to_string(run);
+        const fs::path folder = journal / (std::string(10 - name.size(), '0') + name);
+        fs::create_directories(folder / "kept");
+        WriteBytes(folder / "run", "mode 3 earlier\n");
+        WriteBytes(folder / "changes", "");
+    }
+    const fs::path oldest = journal / "0000000001";
+    for (int kept = 1; kept <= 3000; ++kept)
+        WriteBytes(oldest / "kept" / std::to_string(kept), "");
+
+    MainWindow& window = DeletionWindow();
+    Confirm();
+    bool oldestWhenLeaving = true;
+    std::size_t runsWhenLeaving = 0;
+    QObject::connect(&window, &MainWindow::ExitRequested, &window, [&] {
+        oldestWhenLeaving = fs::exists(oldest);
+        runsWhenLeaving = static_cast<std::size_t>(std::distance(fs::directory_iterator(journal), {}));
+    });
+    QTest::mouseClick(Find(u"图形按钮2"_s), Qt::LeftButton);
+
+    EXPECT_EQ(m_folder.EntryCount(), 0);
+    EXPECT_FALSE(oldestWhenLeaving);
+    EXPECT_EQ(runsWhenLeaving, 20u);
 }
 
 TEST_F(BatchRunWindowTest, PageButtonsAndTypingWorkWhileARunGoesOn)
