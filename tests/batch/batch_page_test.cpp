@@ -169,14 +169,40 @@ TEST_F(BatchPageTest, SplitSetsTheTypeAndMergeEmptiesItsAccumulator)
     EXPECT_EQ(Box(4)->text(), QString());
 }
 
-// Answers the next modal window (the preview or a notice) once it shows, as the user would.
+// Hands each window shown to a test until the test takes one.
+class ShowWatcher final : public QObject
+{
+public:
+    explicit ShowWatcher(std::function<bool(QWidget*)> takes) : QObject(qApp), m_takes(std::move(takes))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && m_takes(static_cast<QWidget*>(watched))) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QWidget*)> m_takes;
+};
+
+// Answers the next modal window (the preview or a notice) once it shows, as the user would. Its
+// own showing, not the next turn of the event loop, tells: the plan or run before it turns the
+// loop as well.
 template <typename Window>
 void WhenShown(const std::function<void(Window*)>& answer)
 {
-    QTimer::singleShot(0, [answer] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        answer(window);
+    new ShowWatcher([answer](QWidget* shown) {
+        auto* window = qobject_cast<Window*>(shown);
+        if (window == nullptr || !window->isModal())
+            return false;
+        QTimer::singleShot(0, window, [answer, window] { answer(window); }); // inside its own loop
+        return true;
     });
 }
 
