@@ -103,7 +103,7 @@ RunRecorder::~RunRecorder()
             std::filesystem::remove_all(m_folder, ignored);
         KeepWithinBounds(m_store, JournalStore(m_store).Runs(), m_sizeBound);
     } catch (...) {
-        // A journal that cannot be trimmed now is trimmed when the next run starts.
+        // A journal that cannot be trimmed now is trimmed when a later run ends.
     }
 }
 
