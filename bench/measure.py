@@ -86,14 +86,14 @@ class Bench:
 
     # --- running sides in turn ------------------------------------------------------------
 
-    def alternate(self, sides, warm_up=True):
+    def alternate(self, sides, warm_up=True, rounds=None):
         """Runs every side once per round, in turn, and gives each side's counted times. What the
         side before or the preparation wrote is written out before a side starts. warm_up: whether
-        a first round goes uncounted."""
+        a first round goes uncounted; rounds: the counted rounds, when not those asked for."""
         times = {name: [] for name in sides}
         written = True  # the data made before the first round
         first_counted = 1 if warm_up else 0
-        for round_number in range(self.rounds + first_counted):
+        for round_number in range((rounds or self.rounds) + first_counted):
             for name, side in sides.items():
                 if side.prepare:
                     side.prepare()
@@ -312,7 +312,8 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"Machine: {machine()}; data on {file_system_of(work_parent)}; "
-          f"{arguments.rounds} rounds after a warm-up (none over a million files); "
+          f"{arguments.rounds} rounds after a warm-up ({arguments.rounds * name_measure.TIMES_ROUND_FACTOR} for file "
+          f"times, none over a million files); "
           f"took {time.perf_counter() - started_at:.0f} s.")
     print()
     print(bench.table())

@@ -20,6 +20,10 @@ from sides import Side
 RENAME, NEW_EXTENSION, DELETE, SORT, TIMES = 0, 1, 3, 6, 7
 SAMPLE_TIME = "2009-11-15 15:15:15"
 TIME_TARGET = 1.2
+# A side of file times takes under a tenth of a second, and its time moves by a fifth from one
+# round to the next: over five rounds the median ratio of one build fell anywhere between 1.0 and
+# 1.37. The row runs this many times the rounds asked for.
+TIMES_ROUND_FACTOR = 6
 MEMORY_TARGET = 1.2
 
 
@@ -61,10 +65,11 @@ def name_modes(bench, count):
         return lambda: bench.with_memory("velmora_bench_floor", operation, where, *args)
 
     def measure(name, mode, inputs, operation, arguments, prepare=None, tools=(), check=True, floor_name="floor",
-                environment_of_ours=environment):
+                environment_of_ours=environment, round_factor=1):
         """tools: (label, run) pairs of further references, shown for comparison without a target.
         Over a million files each side takes minutes: the tools are left out, and so is the
-        warm-up round, the files being in the cache from their making anyway."""
+        warm-up round, the files being in the cache from their making anyway. round_factor: how
+        many times the rounds asked for the sides run."""
         if not every_mode:
             tools = ()
         sides = {"ours": Side(ours(mode, *inputs, check=check, env=environment_of_ours), prepare),
@@ -72,7 +77,7 @@ def name_modes(bench, count):
                  "floor": Side(floor(operation, *arguments), prepare)}
         for label, run in tools:
             sides[label] = Side(run, prepare)
-        times = bench.alternate(sides, warm_up=every_mode)
+        times = bench.alternate(sides, warm_up=every_mode, rounds=bench.rounds * round_factor)
         baselines = bench.alternate({"command": Side(command(mode, *inputs, where=empty), writes=False),
                                      "floor": Side(floor(operation, *arguments, where=empty), writes=False)})
         against_floor(bench, name, count, times, baselines, [label for label, _ in tools], floor_name)
@@ -88,7 +93,7 @@ def name_modes(bench, count):
         # them alone stays beside it without a target.
         measure(f"file times {files}", TIMES, (SAMPLE_TIME, SAMPLE_TIME, SAMPLE_TIME), "undoable-times", (),
                 tools=(("utimensat floor", floor("times")), ("touch", lambda: (bench.tool(touch), 0))), check=False,
-                floor_name="floor reading the old times")
+                floor_name="floor reading the old times", round_factor=TIMES_ROUND_FACTOR)
 
     # Last, as it takes the files out of the folder.
     # Deletion moves each file to the trash: its floor is a move into a trash folder with the info

@@ -15,6 +15,8 @@ constexpr std::array<std::string_view, 6> kKindWords = {"renamed", "created", "r
                                                         "times",   "deleted", "folder"};
 constexpr char kFieldEnd = '\t';
 constexpr std::string_view kNoStamp = "-";
+// Leads the stamp after a change that left the file as it was but for its times.
+constexpr char kTimesOnly = '=';
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsEscaped(char c)
@@ -112,6 +114,22 @@ char* WriteDecimal(char* at, std::int64_t number)
     return WriteDecimal(at, std::uint64_t{0} - static_cast<std::uint64_t>(number));
 }
 
+// "modified,accessed"
+char* WriteTimes(char* at, const FileStamp& stamp)
+{
+    at = WriteDecimal(at, stamp.modified);
+    *at++ = ',';
+    return WriteDecimal(at, stamp.accessed);
+}
+
+// Five numbers of at most 20 digits and a sign, and their commas.
+using StampText = std::array<char, 5 * 22>;
+
+void AppendText(std::string& line, const StampText& text, const char* end)
+{
+    line.append(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
 // Built in a buffer of its own and appended once: every change of a run writes one or two.
 void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
 {
@@ -119,18 +137,33 @@ void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
         line.append(kNoStamp);
         return;
     }
-    // Five numbers of at most 20 digits and a sign, and their commas.
-    std::array<char, 5 * 22> text; // written before it is read
+    StampText text; // written before it is read
     char* at = WriteDecimal(text.data(), stamp->size);
-    for (const std::int64_t time : {stamp->modified, stamp->accessed}) {
-        *at++ = ',';
-        at = WriteDecimal(at, time);
-    }
+    *at++ = ',';
+    at = WriteTimes(at, *stamp);
     for (const std::uint64_t number : {stamp->volume, stamp->identity}) {
         *at++ = ',';
         at = WriteDecimal(at, number);
     }
-    line.append(text.data(), static_cast<std::size_t>(at - text.data()));
+    AppendText(line, text, at);
+}
+
+bool IsSameFile(const FileStamp& before, const FileStamp& after)
+{
+    return before.size == after.size && before.volume == after.volume && before.identity == after.identity;
+}
+
+// A change that left the file itself as it was (a run setting times: a line for each of
+// thousands of files) writes only the times after it; size and identity are those before it.
+void AppendStampAfter(std::string& line, const std::optional<FileStamp>& before, const std::optional<FileStamp>& after)
+{
+    if (!before || !after || !IsSameFile(*before, *after)) {
+        AppendStamp(line, after);
+        return;
+    }
+    StampText text; // written before it is read
+    text[0] = kTimesOnly;
+    AppendText(line, text, WriteTimes(text.data() + 1, *after));
 }
 
 template <typename Number>
@@ -155,6 +188,20 @@ std::optional<std::optional<FileStamp>> ParsedStamp(std::string_view field)
         !ReadNumber(field, stamp.volume) || !ReadNumber(field, stamp.identity) || !field.empty())
         return std::nullopt;
     return std::optional<FileStamp>(stamp);
+}
+
+// As ParsedStamp, for the stamp after a change, which may hold the times only.
+std::optional<std::optional<FileStamp>> ParsedStampAfter(std::string_view field, const std::optional<FileStamp>& before)
+{
+    if (field.empty() || field.front() != kTimesOnly)
+        return ParsedStamp(field);
+    field.remove_prefix(1);
+    if (!before)
+        return std::nullopt;
+    FileStamp after = *before;
+    if (!ReadNumber(field, after.modified) || !ReadNumber(field, after.accessed) || !field.empty())
+        return std::nullopt;
+    return std::optional<FileStamp>(after);
 }
 
 std::vector<std::string_view> Fields(std::string_view line)
@@ -182,7 +229,7 @@ void WriteJournalLine(const JournalChange& change, std::string& line)
     line.push_back(kFieldEnd);
     AppendStamp(line, change.before);
     line.push_back(kFieldEnd);
-    AppendStamp(line, change.after);
+    AppendStampAfter(line, change.before, change.after);
     line.push_back('\n');
 }
 
@@ -191,15 +238,16 @@ std::optional<JournalChange> ParseJournalLine(std::string_view line)
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != 5)
         return std::nullopt;
-    JournalChange change;
     std::size_t kind = 0;
     while (kind < kKindWords.size() && kKindWords[kind] != fields[0])
         ++kind;
     std::optional<NativePath> path = Unescaped(fields[1]);
     std::optional<NativePath> other = Unescaped(fields[2]);
     std::optional<std::optional<FileStamp>> before = ParsedStamp(fields[3]);
-    std::optional<std::optional<FileStamp>> after = ParsedStamp(fields[4]);
-    if (kind == kKindWords.size() || !path || path->empty() || !other || !before || !after)
+    if (!before)
+        return std::nullopt;
+    std::optional<std::optional<FileStamp>> after = ParsedStampAfter(fields[4], *before);
+    if (kind == kKindWords.size() || !path || path->empty() || !other || !after)
         return std::nullopt;
     return JournalChange{static_cast<ChangeKind>(kind), std::move(*path), std::move(*other), *before, *after};
 }

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,11 +29,15 @@ namespace fs = std::filesystem;
 TEST(RunJournalLine, ReadsBackEveryChangeWhateverItsNames)
 {
     const FileStamp stamp{12, 1'700'000'000'123'456'789, -5, 2049, 77};
+    const FileStamp newTimes{12, 1'258'269'315'000'000'000, -1, 2049, 77};
+    const FileStamp otherFile{12, 1, 2, 2049, 78};
     const std::vector<JournalChange> changes = {
         {ChangeKind::Renamed, "/d/a b.txt", "/d/1.txt", std::nullopt, stamp},
         {ChangeKind::Created, "/d/tab\there%41.txt", "", std::nullopt, stamp},
-        {ChangeKind::Rewritten, "/d/line\nend\r.txt", "kept/1", stamp, stamp},
+        {ChangeKind::Rewritten, "/d/line\nend\r.txt", "kept/1", stamp, otherFile},
         {ChangeKind::TimesChanged, "/d/\xff\xfe not utf-8", "", stamp, std::nullopt},
+        {ChangeKind::TimesChanged, "/d/=a", "", stamp, newTimes},
+        {ChangeKind::Rewritten, "/d/a", "", stamp, stamp},
         {ChangeKind::Deleted, "/d/汇总.txt", "", stamp, std::nullopt},
     };
     std::string line; // kept from change to change, as the recorder keeps it
@@ -69,13 +75,33 @@ TEST(RunJournalLine, WritesEveryNumberInPlainDecimal)
     }
 }
 
+// A run setting times writes a line for each of thousands of files: where the change left the file
+// as it was but for its times, the stamp after it holds only them.
+TEST(RunJournalLine, KeepsOnlyTheTimesAfterAChangeOfTimes)
+{
+    const FileStamp before{12, 30, 40, 2049, 77};
+    const std::vector<std::pair<FileStamp, std::string>> cases = {
+        {{12, 50, -60, 2049, 77}, "=50,-60"},
+        {{13, 50, 60, 2049, 77}, "13,50,60,2049,77"},
+        {{12, 50, 60, 2050, 77}, "12,50,60,2050,77"},
+        {{12, 50, 60, 2049, 78}, "12,50,60,2049,78"},
+    };
+    std::string line;
+    for (const auto& [after, written] : cases) {
+        WriteJournalLine({ChangeKind::TimesChanged, "/d/a", "", before, after}, line);
+        EXPECT_EQ(line, "times\t/d/a\t\t12,30,40,2049,77\t" + written + "\n");
+    }
+}
+
 TEST(RunJournalLine, RefusesDamagedLines)
 {
     std::string whole;
     WriteJournalLine({ChangeKind::Renamed, "/d/a", "/d/b", std::nullopt, FileStamp{1, 2, 3, 4, 5}}, whole);
     for (const std::string& line :
          {whole.substr(0, whole.size() / 2), std::string("moved\t/a\t/b\t-\t-"), std::string("renamed\t/a%4\t/b\t-\t-"),
-          std::string("renamed\t/a\t/b\t1,2\t-"), std::string("renamed\t\t/b\t-\t-"), std::string()}) {
+          std::string("renamed\t/a\t/b\t1,2\t-"), std::string("renamed\t\t/b\t-\t-"),
+          std::string("times\t/a\t\t-\t=1,2"), std::string("times\t/a\t\t1,2,3,4,5\t=1"),
+          std::string("times\t/a\t\t1,2,3,4,5\t=1,2,x"), std::string()}) {
         EXPECT_FALSE(ParseJournalLine(line)) << line;
     }
 }
