@@ -21,8 +21,8 @@ RENAME, NEW_EXTENSION, DELETE, SORT, TIMES = 0, 1, 3, 6, 7
 SAMPLE_TIME = "2009-11-15 15:15:15"
 TIME_TARGET = 1.2
 # A side of file times takes under a tenth of a second, and its time moves by a fifth from one
-# round to the next: over five rounds the median ratio of one build fell anywhere between 1.0 and
-# 1.37. The row runs this many times the rounds asked for.
+# round to the next: groups of five rounds of one build gave median ratios from 1.15 to 1.37. The
+# row runs this many times the rounds asked for.
 TIMES_ROUND_FACTOR = 6
 MEMORY_TARGET = 1.2
 

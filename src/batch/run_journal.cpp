@@ -148,7 +148,7 @@ void AppendStamp(std::string& line, const std::optional<FileStamp>& stamp)
     AppendText(line, text, at);
 }
 
-bool IsSameFile(const FileStamp& before, const FileStamp& after)
+bool DiffersInTimesOnly(const FileStamp& before, const FileStamp& after)
 {
     return before.size == after.size && before.volume == after.volume && before.identity == after.identity;
 }
@@ -157,7 +157,7 @@ bool IsSameFile(const FileStamp& before, const FileStamp& after)
 // thousands of files) writes only the times after it; size and identity are those before it.
 void AppendStampAfter(std::string& line, const std::optional<FileStamp>& before, const std::optional<FileStamp>& after)
 {
-    if (!before || !after || !IsSameFile(*before, *after)) {
+    if (!before || !after || !DiffersInTimesOnly(*before, *after)) {
         AppendStamp(line, after);
         return;
     }
