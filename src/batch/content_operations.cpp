@@ -24,6 +24,7 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr int kLinesBetweenPumps = 4096;
 
 int CountOf(std::string_view utf8)
 {
@@ -31,61 +32,51 @@ int CountOf(std::string_view utf8)
     return number <= 0 ? 0 : static_cast<int>(std::min<double>(number, INT_MAX));
 }
 
-/// The lines of a document gathered per key file, keys in the order of their first line. Each
-/// first word is turned into its key file once, however many lines it begins. The lines stay
-/// views into the document, chained per key file, so gathering copies no text.
+/// The new lines of each key file, gathered from a document in one pass over its lines; keys in
+/// the order of their first line. Each first word is turned into its key file once, however many
+/// lines it begins.
 class KeyFiles
 {
 public:
-    /// lines: how many lines the document has at most, so that gathering them never regrows.
-    KeyFiles(NativePath folder, ContentEncoding encoding, std::size_t lines)
-        : m_folder(std::move(folder)), m_encoding(encoding)
-    {
-        m_lines.reserve(lines);
-    }
+    KeyFiles(NativePath folder, ContentEncoding encoding, const ContentPieces& pieces)
+        : m_folder(std::move(folder)), m_encoding(encoding), m_pieces(pieces)
+    {}
 
-    /// Adds a line to the key file its first word names; a line whose first word names no file in
-    /// the document's folder is left out.
+    /// Adds the words of a line, one per line, to the key file its first word names; a line whose
+    /// first word names no file in the document's folder is left out.
     void AddLine(std::string_view line, std::string_view firstWord)
     {
         const std::optional<std::size_t> slot = SlotOfWord(firstWord);
         if (!slot)
             return;
-        const auto added = static_cast<std::uint32_t>(m_lines.size());
-        m_lines.push_back({line});
         Key& key = m_keys[*slot];
-        (key.lastLine == kNoLine ? key.firstLine : m_lines[key.lastLine].next) = added;
-        key.lastLine = added;
+        m_pieces.AppendEach(key.text, line, " ", kLineEnd);
+        ++key.lines;
     }
 
-    /// Calls visit with each key file and its new text: the words of its lines, one per line.
-    /// The text lives in one buffer, valid until the next call.
-    void ForEachKeyFile(const std::function<void(const NativePath& keyFile, std::string_view text)>& visit) const
+    /// How many of the document's lines the key files hold.
+    int LinesHeld() const
     {
-        std::string text;
-        for (const Key& key : m_keys) {
-            text.clear();
-            for (std::uint32_t line = key.firstLine; line != kNoLine; line = m_lines[line].next) {
-                AppendContentPieces(text, m_lines[line].text, " ", kLineEnd, m_encoding);
-            }
-            visit(key.file, text);
-        }
+        int lines = 0;
+        for (const Key& key : m_keys)
+            lines += key.lines;
+        return lines;
+    }
+
+    /// Calls visit with each key file, its new text and how many of the document's lines it holds.
+    void
+    ForEachKeyFile(const std::function<void(const NativePath& keyFile, std::string_view text, int lines)>& visit) const
+    {
+        for (const Key& key : m_keys)
+            visit(key.file, key.text, key.lines);
     }
 
 private:
-    static constexpr std::uint32_t kNoLine = UINT32_MAX;
-
-    struct GatheredLine
-    {
-        std::string_view text;
-        std::uint32_t next = kNoLine; // the next line of the same key file
-    };
-
     struct Key
     {
         NativePath file;
-        std::uint32_t firstLine = kNoLine;
-        std::uint32_t lastLine = kNoLine;
+        std::string text;
+        int lines = 0;
     };
 
     std::optional<std::size_t> SlotOfWord(std::string_view firstWord)
@@ -116,36 +107,49 @@ private:
             return std::nullopt;
         const auto [found, added] = m_slotOfFile.try_emplace(*keyFile, m_keys.size());
         if (added)
-            m_keys.push_back({std::move(*keyFile)});
+            m_keys.push_back({.file = std::move(*keyFile), .text = {}, .lines = 0});
         return found->second;
     }
 
     NativePath m_folder;
     ContentEncoding m_encoding;
-    // The words are views into the document, as the lines are. The standard hash of a view keeps
-    // each word's hash beside it, so a look-up compares only words of the same hash.
+    const ContentPieces& m_pieces;
+    // The words are views into the document. The standard hash of a view keeps each word's hash
+    // beside it, so a look-up compares only words of the same hash.
     std::unordered_map<std::string_view, std::optional<std::size_t>> m_slotOfWord;
     std::unordered_map<NativePath, std::size_t> m_slotOfFile;
     std::vector<Key> m_keys;
-    std::vector<GatheredLine> m_lines;
 };
 
-// Each key file is read and written once, with all its new lines, rather than once per word:
-// the result is the same and the cost no longer grows with the square of the file.
-void AppendToKeyFiles(const KeyFiles& keyFiles, const FileSystem& files, FolderFiles& folderFiles)
+// A key file that is there but cannot be read is not replaced by the new lines alone.
+void AppendToKeyFile(const NativePath& keyFile, std::string_view added, std::string& buffer, BatchTools& tools)
 {
+    std::optional<std::string_view> existing;
+    if (tools.files.Exists(keyFile)) {
+        existing = tools.folderFiles.ReadFileInto(keyFile, buffer);
+        if (!existing)
+            return;
+    }
+    const std::unique_ptr<FileReplacement> replacement = tools.folderFiles.ReplaceInPieces(keyFile);
+    if (replacement && replacement->Append(existing.value_or(std::string_view())) && replacement->Append(added))
+        replacement->Commit();
+}
+
+// Each key file is read and written once, with all its new lines, rather than once per word:
+// the result is the same and the cost no longer grows with the square of the file. A line is done
+// once its key file is written, so the bar follows the writing, where the time goes.
+void AppendToKeyFiles(const KeyFiles& keyFiles, int lines, BatchTools& tools)
+{
+    if (lines == 0)
+        return;
+    int linesDone = lines - keyFiles.LinesHeld(); // those without a key file
+    if (linesDone > 0)
+        tools.progress.Progress(linesDone, lines);
     std::string buffer; // every old key file is read into it in turn
-    keyFiles.ForEachKeyFile([&](const NativePath& keyFile, std::string_view added) {
-        // A key file that is there but cannot be read is not replaced by the new lines alone.
-        std::optional<std::string_view> existing;
-        if (files.Exists(keyFile)) {
-            existing = folderFiles.ReadFileInto(keyFile, buffer);
-            if (!existing)
-                return;
-        }
-        const std::unique_ptr<FileReplacement> replacement = folderFiles.ReplaceInPieces(keyFile);
-        if (replacement && replacement->Append(existing.value_or(std::string_view())) && replacement->Append(added))
-            replacement->Commit();
+    keyFiles.ForEachKeyFile([&](const NativePath& keyFile, std::string_view added, int keyLines) {
+        AppendToKeyFile(keyFile, added, buffer, tools);
+        linesDone += keyLines;
+        tools.progress.Progress(linesDone, lines);
     });
 }
 
@@ -221,19 +225,17 @@ void SplitDocument(const BatchInputs& inputs, BatchTools& tools)
     std::string expandedStorage;
     const std::string_view expanded = ExpandedText(text, encoding, expandedStorage);
 
-    // The lines are taken in place, one at a time, rather than copied into a list first.
-    const int count = CountContentPieces(expanded, kLineEnd, encoding);
-    KeyFiles keyFiles(FolderOfPath(document), encoding, static_cast<std::size_t>(count));
-    int line = 0;
-    ForEachContentPiece(expanded, kLineEnd, encoding, [&](std::string_view lineText) {
-        ++line;
-        const std::optional<std::string_view> firstWord = FirstContentPiece(lineText, " ", encoding);
-        if (!firstWord)
-            return;
-        keyFiles.AddLine(lineText, *firstWord);
-        tools.progress.Progress(line, count);
+    const ContentPieces pieces(expanded, encoding);
+    KeyFiles keyFiles(FolderOfPath(document), encoding, pieces);
+    int lines = 0;
+    pieces.ForEach(expanded, kLineEnd, [&](std::string_view line) {
+        // Gathering writes nothing: the window is let in now and then, and may end the run here.
+        if (++lines % kLinesBetweenPumps == 0)
+            tools.progress.PumpMessages();
+        if (const std::optional<std::string_view> firstWord = pieces.First(line, " "))
+            keyFiles.AddLine(line, *firstWord);
     });
-    AppendToKeyFiles(keyFiles, tools.files, tools.folderFiles);
+    AppendToKeyFiles(keyFiles, lines, tools);
 }
 
 void ReplaceInFiles(const BatchInputs& inputs, BatchTools& tools)

@@ -152,11 +152,9 @@ void AppendPiecesBetweenBytes(std::string& out, std::string_view text, char sepa
 {
     if (text.empty())
         return;
-    const auto separators = static_cast<std::size_t>(std::count(text.begin(), text.end(), separator));
-    // A separator at the very end ends the last piece; otherwise a terminator follows it.
-    const bool endsWithSeparator = text.back() == separator;
+    // Room for the most the pieces can take, every byte a separator; what is left over goes after.
     const std::size_t at = out.size();
-    out.resize(at + text.size() - separators + (separators + (endsWithSeparator ? 0 : 1)) * terminator.size());
+    out.resize(at + (text.size() + 1) * std::max<std::size_t>(terminator.size(), 1));
     char* next = out.data() + at;
     // Byte by byte: a call to copy the terminator's few bytes would cost more.
     const auto terminate = [&next, terminator] {
@@ -169,8 +167,10 @@ void AppendPiecesBetweenBytes(std::string& out, std::string_view text, char sepa
         else
             *next++ = byte;
     }
-    if (!endsWithSeparator)
+    // A separator at the very end ends the last piece; otherwise a terminator follows it.
+    if (text.back() != separator)
         terminate();
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 } // namespace
@@ -211,24 +211,30 @@ std::string Utf8Of(std::string_view text, ContentEncoding encoding)
 std::vector<std::string> SplitContent(std::string_view text, std::string_view separator, ContentEncoding encoding)
 {
     std::vector<std::string> pieces;
-    ForEachContentPiece(text, separator, encoding, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    ContentPieces(text, encoding).ForEach(text, separator, [&pieces](std::string_view piece) {
+        pieces.emplace_back(piece);
+    });
     return pieces;
 }
 
-void ForEachContentPiece(std::string_view text, std::string_view separator, ContentEncoding encoding,
-                         const std::function<void(std::string_view piece)>& visit)
+// A part of a text that a byte search splits exactly is split exactly by one too.
+ContentPieces::ContentPieces(std::string_view document, ContentEncoding encoding)
+    : m_byBytes(SplitsByBytes(document, encoding))
+{}
+
+void ContentPieces::ForEach(std::string_view text, std::string_view separator,
+                            const std::function<void(std::string_view piece)>& visit) const
 {
-    if (!SplitsByBytes(text, encoding))
+    if (!m_byBytes)
         return ForEachTextPiece(text, separator, visit);
     ForEachPieceByBytes(text, separator, visit);
 }
 
-std::optional<std::string_view> FirstContentPiece(std::string_view text, std::string_view separator,
-                                                  ContentEncoding encoding)
+std::optional<std::string_view> ContentPieces::First(std::string_view text, std::string_view separator) const
 {
     if (text.empty())
         return std::nullopt;
-    if (!SplitsByBytes(text, encoding)) {
+    if (!m_byBytes) {
         std::optional<std::string_view> first;
         ForEachTextPiece(text, separator, [&first](std::string_view piece) {
             if (!first)
@@ -239,26 +245,15 @@ std::optional<std::string_view> FirstContentPiece(std::string_view text, std::st
     return separator.empty() ? text : text.substr(0, text.find(separator));
 }
 
-void AppendContentPieces(std::string& out, std::string_view text, std::string_view separator,
-                         std::string_view terminator, ContentEncoding encoding)
+void ContentPieces::AppendEach(std::string& out, std::string_view text, std::string_view separator,
+                               std::string_view terminator) const
 {
     const auto append = [&out, terminator](std::string_view piece) { out.append(piece).append(terminator); };
-    if (!SplitsByBytes(text, encoding))
+    if (!m_byBytes)
         return ForEachTextPiece(text, separator, append);
     if (separator.size() == 1)
         return AppendPiecesBetweenBytes(out, text, separator.front(), terminator);
     ForEachPieceByBytes(text, separator, append);
-}
-
-int CountContentPieces(std::string_view text, std::string_view separator, ContentEncoding encoding)
-{
-    int count = 0;
-    const auto countOne = [&count](std::string_view) { ++count; };
-    if (!SplitsByBytes(text, encoding))
-        ForEachTextPiece(text, separator, countOne);
-    else
-        ForEachPieceByBytes(text, separator, countOne);
-    return count;
 }
 
 std::string ReplaceContent(std::string_view text, std::string_view oldText, std::string_view newText,

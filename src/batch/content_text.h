@@ -38,20 +38,28 @@ std::string Utf8Of(std::string_view text, ContentEncoding encoding);
 /// separator never matches inside a double-byte character.
 std::vector<std::string> SplitContent(std::string_view text, std::string_view separator, ContentEncoding encoding);
 
-/// Calls visit with each of the pieces SplitContent gives, in order, as views into text.
-void ForEachContentPiece(std::string_view text, std::string_view separator, ContentEncoding encoding,
-                         const std::function<void(std::string_view piece)>& visit);
+/// Cuts a document's text, or any part of it, into the pieces SplitContent gives. Whether a plain
+/// byte search finds exactly the separators is decided once, for the whole document, rather than
+/// again for each of its lines and words.
+class ContentPieces
+{
+public:
+    ContentPieces(std::string_view document, ContentEncoding encoding);
 
-/// The first of the pieces SplitContent gives, as a view into text; nothing for an empty text.
-std::optional<std::string_view> FirstContentPiece(std::string_view text, std::string_view separator,
-                                                  ContentEncoding encoding);
+    /// Calls visit with each piece of text, in order, as views into text.
+    void ForEach(std::string_view text, std::string_view separator,
+                 const std::function<void(std::string_view piece)>& visit) const;
 
-/// Appends to out each of the pieces SplitContent gives, each followed by terminator.
-void AppendContentPieces(std::string& out, std::string_view text, std::string_view separator,
-                         std::string_view terminator, ContentEncoding encoding);
+    /// The first piece of text; nothing for an empty text.
+    std::optional<std::string_view> First(std::string_view text, std::string_view separator) const;
 
-/// The number of pieces SplitContent gives.
-int CountContentPieces(std::string_view text, std::string_view separator, ContentEncoding encoding);
+    /// Appends to out each piece of text, each followed by terminator.
+    void AppendEach(std::string& out, std::string_view text, std::string_view separator,
+                    std::string_view terminator) const;
+
+private:
+    bool m_byBytes;
+};
 
 /// Every occurrence of oldText replaced by newText, left to right without overlaps and
 /// case-sensitive; in code page 936 a match never starts inside a double-byte character.

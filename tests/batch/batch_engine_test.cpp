@@ -309,7 +309,8 @@ TEST_F(BatchEngineTest, SplittingAppendsEachLinesWordsToItsKeyFile)
     RunIn((m_folder / "doc.txt").native(), BatchMode::Split, "txt");
     EXPECT_EQ(m_folder.Read("k1.TXT"), "k1\r\na\r\nb\r\nk1\r\nd\r\n");
     EXPECT_EQ(m_folder.Read("k2.TXT"), "before\r\nk2\r\nc\r\n");
-    EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {4, 4}}));
+    // The empty line is done at once; the others once their key file is written.
+    EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 4}, {3, 4}, {4, 4}}));
 }
 
 TEST_F(BatchEngineTest, SplittingOntoAKeyFileLargerThanOneReadKeepsAllOfIt)
@@ -597,6 +598,21 @@ TEST_F(BatchEngineTest, AStopEndsEveryModeBetweenTwoFilesAndTouchesNoFurtherOne)
                   c.untouched);
         EXPECT_EQ(Names().size(), c.namesAfter);
     }
+}
+
+// Each key file is written whole: a stop leaves those before it complete and makes no other.
+TEST_F(BatchEngineTest, AStopEndsASplitBetweenTwoKeyFiles)
+{
+    std::string document;
+    for (int key = 0; key < 10; ++key)
+        document += "k" + std::to_string(key) + " word\r\n";
+    m_folder.Put("doc.txt", document);
+    StoppingProgress progress(3);
+    BatchTools tools{m_files, m_folderFiles, progress};
+    RunBatch(BatchInputs{BatchMode::Split, (m_folder / "doc.txt").native(), "txt", "", ""}, tools);
+    EXPECT_EQ(progress.updates, 3);
+    EXPECT_EQ(Names(), (NameList{"doc.txt", "k0.TXT", "k1.TXT", "k2.TXT"}));
+    EXPECT_EQ(m_folder.Read("k2.TXT"), "k2\r\nword\r\n");
 }
 
 TEST_F(BatchEngineTest, AStopDuringTheListingTouchesNothing)

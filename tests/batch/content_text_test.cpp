@@ -134,18 +134,17 @@ TEST(ContentText, CodePageTextGivesTheSamePiecesAndReplacementsWhicheverSearchRu
         texts.push_back(longText.substr(0, at) + "\x81 " + longText.substr(at));
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
+        const ContentPieces contentPieces(text, ContentEncoding::CodePage936);
         for (const char* separator : {" ", "\r\n"}) {
             const std::vector<std::string> pieces = SplitText(text, separator);
             EXPECT_EQ(SplitContent(text, separator, ContentEncoding::CodePage936), pieces);
-            EXPECT_EQ(CountContentPieces(text, separator, ContentEncoding::CodePage936),
-                      static_cast<int>(pieces.size()));
-            EXPECT_EQ(FirstContentPiece(text, separator, ContentEncoding::CodePage936),
+            EXPECT_EQ(contentPieces.First(text, separator),
                       pieces.empty() ? std::nullopt : std::optional<std::string_view>(pieces.front()));
             std::string joined;
             for (const std::string& piece : pieces)
                 joined += piece + "|";
             std::string appended;
-            AppendContentPieces(appended, text, separator, "|", ContentEncoding::CodePage936);
+            contentPieces.AppendEach(appended, text, separator, "|");
             EXPECT_EQ(appended, joined);
         }
         for (const char* replacement : {"dog", "", "elephant"})
