@@ -16,6 +16,7 @@
 
 #include "batch/content_text.h"
 #include "batch/text_marks.h"
+#include "batch/word_table.h"
 #include "core/number_text.h"
 #include "platform/code_page.h"
 
@@ -81,11 +82,10 @@ private:
 
     std::optional<std::size_t> SlotOfWord(std::string_view firstWord)
     {
-        const auto known = m_slotOfWord.find(firstWord);
-        if (known != m_slotOfWord.end())
-            return known->second;
+        if (const std::optional<std::size_t>* known = m_slotOfWord.Find(firstWord))
+            return *known;
         const std::optional<std::size_t> slot = SlotOfFile(KeyFileOf(firstWord));
-        m_slotOfWord.emplace(firstWord, slot);
+        m_slotOfWord.Add(firstWord, slot);
         return slot;
     }
 
@@ -114,23 +114,25 @@ private:
     NativePath m_folder;
     ContentEncoding m_encoding;
     const ContentPieces& m_pieces;
-    // The words are views into the document. The standard hash of a view keeps each word's hash
-    // beside it, so a look-up compares only words of the same hash.
-    std::unordered_map<std::string_view, std::optional<std::size_t>> m_slotOfWord;
+    WordTable<std::optional<std::size_t>> m_slotOfWord; // views into the document
     std::unordered_map<NativePath, std::size_t> m_slotOfFile;
     std::vector<Key> m_keys;
 };
 
-// A key file that is there but cannot be read is not replaced by the new lines alone.
+// A key file that is there but cannot be read is not replaced by the new lines alone, and one that
+// appears while the new one is written is not replaced by it.
 void AppendToKeyFile(const NativePath& keyFile, std::string_view added, std::string& buffer, BatchTools& tools)
 {
     std::optional<std::string_view> existing;
+    std::unique_ptr<FileReplacement> replacement;
     if (tools.files.Exists(keyFile)) {
         existing = tools.folderFiles.ReadFileInto(keyFile, buffer);
         if (!existing)
             return;
+        replacement = tools.folderFiles.ReplaceInPieces(keyFile);
+    } else {
+        replacement = tools.folderFiles.CreateInPieces(keyFile);
     }
-    const std::unique_ptr<FileReplacement> replacement = tools.folderFiles.ReplaceInPieces(keyFile);
     if (replacement && replacement->Append(existing.value_or(std::string_view())) && replacement->Append(added))
         replacement->Commit();
 }

@@ -24,9 +24,12 @@ std::int64_t TimeLeft(const std::optional<LocalTime>& set, std::int64_t before, 
     return set ? probed : before;
 }
 
-std::optional<FileStamp> StampAfter(const std::filesystem::path& file, const JournalSink& journal)
+std::optional<FileStamp> StampAfter(const std::filesystem::path& file, const JournalSink& journal,
+                                    const std::optional<FileStamp>& committed)
 {
-    return journal.KeepsForUndo() ? StampOfFile(file) : std::nullopt;
+    if (!journal.KeepsForUndo())
+        return std::nullopt;
+    return committed ? committed : StampOfFile(file);
 }
 
 // The writer keeps the previous content in the journal itself, just before the new content takes
@@ -66,8 +69,9 @@ public:
         return m_place ? files.ReplaceKeeping(m_file, m_place->path) : files.ReplaceInPieces(m_file);
     }
 
-    /// Records the change when it succeeded; returns succeeded.
-    bool Finish(bool succeeded, KeptContent kept)
+    /// Records the change when it succeeded, with the stamp the writer read of the file it left
+    /// where it read one; returns succeeded.
+    bool Finish(bool succeeded, KeptContent kept, const std::optional<FileStamp>& committed = std::nullopt)
     {
         NativePath keptName;
         if (m_place && succeeded && kept != KeptContent::NotKept)
@@ -75,7 +79,8 @@ public:
         if (!succeeded)
             return false;
         const ChangeKind kind = m_before ? ChangeKind::Rewritten : ChangeKind::Created;
-        m_journal.Record({kind, m_file.native(), std::move(keptName), m_before, StampAfter(m_file, m_journal)});
+        m_journal.Record(
+            {kind, m_file.native(), std::move(keptName), m_before, StampAfter(m_file, m_journal, committed)});
         return true;
     }
 
@@ -89,9 +94,17 @@ private:
 class JournalingReplacement final : public FileReplacement
 {
 public:
+    /// How the file is written.
+    enum class Writes
+    {
+        OverWhatIsThere, // before: the state of what is there
+        ANewFile,        // where nothing has the name
+    };
+
     JournalingReplacement(FolderFiles& inner, const std::filesystem::path& file, std::optional<FileStamp> before,
-                          JournalSink& journal)
-        : m_rewrite(file, before, journal), m_inner(m_rewrite.Start(inner))
+                          JournalSink& journal, Writes writes = Writes::OverWhatIsThere)
+        : m_rewrite(file, before, journal),
+          m_inner(writes == Writes::ANewFile ? inner.CreateInPieces(file) : m_rewrite.Start(inner))
     {}
 
     /// False when the replacement could not be started.
@@ -104,10 +117,12 @@ public:
     bool Commit() override
     {
         const bool committed = m_inner->Commit();
-        return m_rewrite.Finish(committed, m_inner->Kept());
+        return m_rewrite.Finish(committed, m_inner->Kept(), m_inner->CommittedStamp());
     }
 
     KeptContent Kept() const override { return m_inner->Kept(); }
+
+    std::optional<FileStamp> CommittedStamp() const override { return m_inner->CommittedStamp(); }
 
 private:
     Rewrite m_rewrite;
@@ -185,7 +200,8 @@ bool JournalingFolderFiles::WriteFile(const std::filesystem::path& file, std::st
         return rewrite.Finish(m_inner.WriteFile(file, bytes), KeptContent::NotKept);
     const std::unique_ptr<FileReplacement> replacement = rewrite.Start(m_inner);
     const bool written = replacement && replacement->Append(bytes) && replacement->Commit();
-    return rewrite.Finish(written, written ? replacement->Kept() : KeptContent::NotKept);
+    return written ? rewrite.Finish(true, replacement->Kept(), replacement->CommittedStamp())
+                   : rewrite.Finish(false, KeptContent::NotKept);
 }
 
 std::unique_ptr<FileReplacement> JournalingFolderFiles::ReplaceInPieces(const std::filesystem::path& file)
@@ -193,6 +209,16 @@ std::unique_ptr<FileReplacement> JournalingFolderFiles::ReplaceInPieces(const st
     auto replacement = std::make_unique<JournalingReplacement>(
         m_inner, file,
         StateBefore(file, m_files, m_journal, [this](const auto& path) { return m_inner.StampOf(path); }), m_journal);
+    if (!replacement->Started())
+        return nullptr;
+    return replacement;
+}
+
+// Nothing has the name, so there is no stamp before the change to read.
+std::unique_ptr<FileReplacement> JournalingFolderFiles::CreateInPieces(const std::filesystem::path& file)
+{
+    auto replacement = std::make_unique<JournalingReplacement>(m_inner, file, std::nullopt, m_journal,
+                                                               JournalingReplacement::Writes::ANewFile);
     if (!replacement->Started())
         return nullptr;
     return replacement;

@@ -200,6 +200,13 @@ std::unique_ptr<FileReplacement> PlannedFolderFiles::ReplaceInPieces(const std::
     return std::make_unique<PlannedReplacement>(file, m_overlay);
 }
 
+std::unique_ptr<FileReplacement> PlannedFolderFiles::CreateInPieces(const std::filesystem::path& file)
+{
+    if (m_files.Exists(file))
+        return nullptr;
+    return ReplaceInPieces(file);
+}
+
 // A plan reads no stamps: a file whose times would be set is told by an empty one.
 std::optional<FileStamp> PlannedFolderFiles::SetFileTimes(const NativePath& file, const std::optional<LocalTime>&,
                                                           const std::optional<LocalTime>&,

@@ -74,6 +74,7 @@ public:
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
+    std::unique_ptr<FileReplacement> CreateInPieces(const std::filesystem::path& file) override;
     std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                           const std::optional<LocalTime>& access,
                                           const std::optional<LocalTime>& modification) override;

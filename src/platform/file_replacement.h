@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
+
+#include "platform/file_stamp.h"
 
 namespace velmora {
 
@@ -51,6 +54,9 @@ public:
     /// How Commit kept the previous content where the replacement was started to keep it;
     /// NotKept for any other replacement and before Commit succeeded.
     virtual KeptContent Kept() const { return KeptContent::NotKept; }
+    /// The stamp of the file as Commit left it, read from the new content's own file rather than
+    /// by its name; nothing before a successful Commit or where the replacement does not read it.
+    virtual std::optional<FileStamp> CommittedStamp() const { return std::nullopt; }
 };
 
 } // namespace velmora

@@ -36,6 +36,8 @@ public:
 
     KeptContent Kept() const override { return m_kept; }
 
+    std::optional<FileStamp> CommittedStamp() const override { return m_inner->CommittedStamp(); }
+
 private:
     std::unique_ptr<FileReplacement> m_inner;
     std::filesystem::path m_file;

@@ -80,6 +80,11 @@ public:
     /// or the new file cannot be made.
     virtual std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) = 0;
 
+    /// Starts writing a new file piece by piece, as ReplaceInPieces does for a missing file, where
+    /// nothing has the name: the new file takes it only if nothing took it meanwhile, where the
+    /// file system can tell, so that Commit never replaces a file or a link. Nothing when the new
+    /// file cannot be made.
+    virtual std::unique_ptr<FileReplacement> CreateInPieces(const std::filesystem::path& file) = 0;
     /// Starts replacing a file's content as ReplaceInPieces does, and has Commit keep the present
     /// content at keptName (a free name, on any volume) just before the new content takes its place;
     /// the replacement's Kept() then tells how. Where the new content goes to a new file that takes

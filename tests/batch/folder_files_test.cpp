@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,6 +225,56 @@ TEST_F(FolderFilesTest, ARewriteKeepsThePreviousContentByALinkWhereItCanAndByACo
         }
     }
     EXPECT_EQ(m_folder.Read("second link"), "new linked");
+}
+
+// A new file has no name until it is whole, and then takes only a name that nothing took meanwhile,
+// whichever way the system lets it be made.
+TEST_F(FolderFilesTest, ANewFileTakesItsNameWhenWholeAndNeverReplacesOneThatTookItMeanwhile)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(DiskFaults&)> limit;
+        bool unnamed;
+    };
+    const Way ways[] = {
+        {"a file without a name, linked by its descriptor", [](DiskFaults&) {}, true},
+        {"a file without a name, linked through /proc", [](DiskFaults& disk) { disk.RefuseLinksByDescriptor(); }, true},
+        {"a named temporary file, where none without a name is made",
+         [](DiskFaults& disk) { disk.RefuseUnnamedFiles(); }, false},
+    };
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<FileReplacement>(const fs::path&)>>> starts =
+        {
+            {"create", [this](const fs::path& file) { return m_folderFiles.CreateInPieces(file); }},
+            {"replace a missing file", [this](const fs::path& file) { return m_folderFiles.ReplaceInPieces(file); }},
+        };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const Way& way : ways) {
+        for (const auto& [startName, start] : starts) {
+            SCOPED_TRACE(std::string(way.name) + ", " + startName);
+            BatchFolder folder;
+            DiskFaults disk;
+            way.limit(disk);
+
+            const std::unique_ptr<FileReplacement> made = start(folder / "new");
+            ASSERT_TRUE(made);
+            ASSERT_TRUE(made->Append("made"));
+            EXPECT_EQ(fs::is_empty(folder.Path()), way.unnamed);
+            EXPECT_TRUE(made->Commit());
+            EXPECT_EQ(folder.Read("new"), "made");
+            EXPECT_EQ(fs::status(folder / "new").permissions(), static_cast<fs::perms>(0666 & ~mask));
+
+            std::unique_ptr<FileReplacement> late = start(folder / "taken");
+            ASSERT_TRUE(late);
+            ASSERT_TRUE(late->Append("mine"));
+            folder.Put("taken", "theirs");
+            EXPECT_FALSE(late->Commit());
+            late.reset();
+            EXPECT_EQ(folder.Read("taken"), "theirs");
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+        }
+    }
 }
 
 // Whatever was kept goes again when the new content cannot take the file's place.

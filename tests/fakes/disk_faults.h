@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,11 +100,19 @@ public:
         };
     }
 
-    /// Replacing or moving a file onto a name ending in targetEnd fails with EIO (every name
-    /// when it is empty); the rest go through.
+    /// Giving a file a name ending in targetEnd fails with EIO (every name when it is empty): a
+    /// replacement, a move or the link that names a new file. The rest go through.
     void FailRenamesOnto(std::string targetEnd = {})
     {
         const auto fails = [targetEnd](const char* to) { return std::string_view(to).ends_with(targetEnd); };
+        ActivePosixCalls().link = [real = m_saved.link, fails](int fromFolder, const char* from, int toFolder,
+                                                               const char* to, int flags) {
+            if (fails(to)) {
+                errno = EIO;
+                return -1;
+            }
+            return real(fromFolder, from, toFolder, to, flags);
+        };
         ActivePosixCalls().rename = [real = m_saved.rename, fails](const char* from, const char* to) {
             if (fails(to)) {
                 errno = EIO;
@@ -118,6 +127,32 @@ public:
                 return -1;
             }
             return real(fromFolder, from, toFolder, to);
+        };
+    }
+
+    /// Files without a name cannot be made (EOPNOTSUPP), as on file systems that make none.
+    void RefuseUnnamedFiles()
+    {
+        ActivePosixCalls().open = [real = m_saved.open](const char* path, int flags, mode_t mode) {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return real(path, flags, mode);
+        };
+    }
+
+    /// A file is not linked by its descriptor alone (ENOENT), as older kernels refuse it to those
+    /// who may not read every folder.
+    void RefuseLinksByDescriptor()
+    {
+        ActivePosixCalls().link = [real = m_saved.link](int fromFolder, const char* from, int toFolder, const char* to,
+                                                        int flags) {
+            if ((flags & AT_EMPTY_PATH) != 0) {
+                errno = ENOENT;
+                return -1;
+            }
+            return real(fromFolder, from, toFolder, to, flags);
         };
     }
 

@@ -48,6 +48,10 @@ public:
     {
         return m_real.ReplaceInPieces(file);
     }
+    std::unique_ptr<FileReplacement> CreateInPieces(const std::filesystem::path& file) override
+    {
+        return m_real.CreateInPieces(file);
+    }
     std::optional<FileStamp> SetFileTimes(const NativePath& file, const std::optional<LocalTime>& creation,
                                           const std::optional<LocalTime>& access,
                                           const std::optional<LocalTime>& modification) override

@@ -33,7 +33,7 @@ const std::vector<Fault> kWriteFaults = {
     {"the disk fills up half-way through the write", [](DiskFaults& faults) { faults.FillDiskDuringWrite(1); }},
     {"the disk is full", [](DiskFaults& faults) { faults.FillDisk(); }},
     {"flushing to the disk fails", [](DiskFaults& faults) { faults.FailFlushes(); }},
-    {"the new file cannot take the old one's name", [](DiskFaults& faults) { faults.FailRenamesOnto(); }},
+    {"the new file cannot take the file's name", [](DiskFaults& faults) { faults.FailRenamesOnto(); }},
 };
 
 struct Writer
@@ -80,6 +80,23 @@ TEST(FileFaults, AFailedWriteKeepsTheOldContentWholeAndLeavesNoTemporaryFile)
             // Once the disk is well again the same write goes through.
             EXPECT_TRUE(writer.write(files, folder / "file.ini"));
             EXPECT_NE(folder.Read("file.ini"), kOldContent);
+        }
+    }
+}
+
+TEST(FileFaults, AFailedWriteOfANewFileLeavesNothing)
+{
+    for (const Writer& writer : kWriters) {
+        for (const Fault& fault : kWriteFaults) {
+            SCOPED_TRACE(std::string(writer.what) + ": " + fault.what);
+            BatchFolder folder;
+            LinuxFileSystem files;
+            {
+                DiskFaults faults;
+                fault.inject(faults);
+                EXPECT_FALSE(writer.write(files, folder / "file.ini"));
+            }
+            EXPECT_TRUE(NamesIn(folder.Path()).empty());
         }
     }
 }

@@ -189,7 +189,7 @@ const std::vector<Case>& Cases()
          },
          [](const Scene& s) { RunBatchIn(s.in(), BatchMode::Merge, "txt"); },
          [](const Scene& s) { EXPECT_EQ(ReadBytes(s.in() / "汇总.txt"), "old summary"); }},
-        {"a split keeps a read-only key file and writes the others",
+        {"a split keeps a read-only key file and makes the others the user's own",
          [](const Scene& s) {
              Put(s.in() / "doc.txt", "K a\r\nL b\r\n");
              Put(s.in() / "K.TXT", "before\r\n", 0444);
@@ -199,6 +199,10 @@ const std::vector<Case>& Cases()
          [](const Scene& s) {
              EXPECT_EQ(ReadBytes(s.in() / "K.TXT"), "before\r\n");
              EXPECT_EQ(ReadBytes(s.in() / "L.TXT"), "L\r\nb\r\n");
+             const mode_t mask = ::umask(0);
+             ::umask(mask);
+             EXPECT_EQ(StatOf(s.in() / "L.TXT").st_uid, kUser);
+             EXPECT_EQ(StatOf(s.in() / "L.TXT").st_mode & 07777, 0666 & ~mask);
          }},
         {"a read-only file keeps its times, a writable one takes the new ones",
          [](const Scene& s) {

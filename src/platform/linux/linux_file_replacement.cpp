@@ -1,5 +1,6 @@
 #include "platform/linux/linux_file_replacement.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/linux/file_identity.h"
 #include "platform/linux/kept_content.h"
 #include "platform/linux/posix_calls.h"
+#include "platform/linux/status_stamp.h"
 #include "platform/linux/temporary_files.h"
 #include "platform/linux/text_piece_copy.h"
 #include "platform/linux/unique_fd.h"
@@ -20,11 +22,11 @@ namespace velmora {
 
 namespace {
 
-/// Removes a file when it goes out of scope, unless released.
+/// Removes a file when it goes out of scope, unless released; nothing for an empty path.
 class RemoveOnExit
 {
 public:
-    explicit RemoveOnExit(std::string path) : m_path(std::move(path)) {}
+    explicit RemoveOnExit(std::string path) : m_path(std::move(path)), m_armed(!m_path.empty()) {}
     RemoveOnExit(const RemoveOnExit&) = delete;
     RemoveOnExit& operator=(const RemoveOnExit&) = delete;
     ~RemoveOnExit()
@@ -37,7 +39,7 @@ public:
 
 private:
     std::string m_path;
-    bool m_armed = true;
+    bool m_armed;
 };
 
 /// The file whose text is to be appended, opened for reading, its status in openedInfo: a regular
@@ -51,6 +53,17 @@ UniqueFd OpenSource(const std::filesystem::path& source, LinkRule links, struct 
     } catch (...) { // std::bad_alloc
         return UniqueFd();
     }
+}
+
+/// Renames a file onto a name that nothing held when the rename was decided on. Where the file
+/// system cannot refuse a name that is taken, the rename goes ahead as a plain one would.
+bool RenameOntoMissing(const std::string& from, const std::filesystem::path& to)
+{
+    const PosixCalls& calls = ActivePosixCalls();
+    if (calls.renameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0) {
+        return true;
+    }
+    return (errno == EINVAL || errno == ENOSYS) && calls.rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool SyncFolder(const std::filesystem::path& folder)
@@ -75,7 +88,8 @@ struct KeepingPrevious
 };
 
 /// A new content written into a temporary file beside the target, which takes the target's name
-/// on Commit; the temporary file is removed unless it did.
+/// on Commit; the temporary file is removed unless it did. A temporary file without a name (an
+/// empty tempPath) is only ever made for a missing target, and goes by itself.
 class BesideReplacement final : public FileReplacement
 {
 public:
@@ -130,21 +144,24 @@ public:
     {
         // Writing takes away only set-ID bits, so only they call for the mode to be given again.
         const bool modeAgain = m_old && (m_old->st_mode & (S_ISUID | S_ISGID)) != 0;
+        struct stat written
+        {};
         if (m_failed || !m_fd.Valid() || (modeAgain && ::fchmod(m_fd.Get(), m_old->st_mode & 07777) != 0) ||
-            (m_flushToDisk && !FsyncRetrying(m_fd.Get())) || !m_fd.Close()) {
+            (m_flushToDisk && !FsyncRetrying(m_fd.Get())) || ::fstat(m_fd.Get(), &written) != 0 ||
+            (Named() && !m_fd.Close())) {
             m_failed = true;
             return false;
         }
         // The old file goes on under the kept name: its content costs no copy.
         if (m_old && !m_keep.keptName.empty())
             m_keep.kept = KeepOldFile(m_target, *m_old, m_keep.keptName);
-        if (ActivePosixCalls().rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        if (!TakeTargetName(written)) {
             m_keep.Undo();
             m_failed = true;
             return false;
         }
-        m_removeTemp.Release();
-        // Make the rename itself durable; the content is already complete either way.
+        m_committed = StampOfStatus(written);
+        // Make the new name itself durable; the content is already complete either way.
         if (m_flushToDisk) {
             SyncFolder(m_target.parent_path());
         }
@@ -153,7 +170,40 @@ public:
 
     KeptContent Kept() const override { return m_keep.kept; }
 
+    std::optional<FileStamp> CommittedStamp() const override { return m_committed; }
+
 private:
+    bool Named() const { return !m_tempPath.empty(); }
+
+    /// Gives the new file (of status written) the target's name. A named one, closed already, is
+    /// renamed over the old file. An unnamed one is linked, and then closed: a late write error
+    /// takes the name back. A new file for a missing target never replaces a file that took the
+    /// name meanwhile, where the file system can tell.
+    bool TakeTargetName(const struct stat& written)
+    {
+        if (Named()) {
+            if (!(m_old ? ActivePosixCalls().rename(m_tempPath.c_str(), m_target.c_str()) == 0
+                        : RenameOntoMissing(m_tempPath, m_target))) {
+                return false;
+            }
+            m_removeTemp.Release();
+            return true;
+        }
+        if (!NameUnnamed(m_fd.Get(), m_target)) {
+            return false;
+        }
+        if (m_fd.Close()) {
+            return true;
+        }
+        struct stat named
+        {};
+        if (::lstat(m_target.c_str(), &named) == 0 && named.st_dev == written.st_dev &&
+            named.st_ino == written.st_ino) {
+            ::unlink(m_target.c_str());
+        }
+        return false;
+    }
+
     /// Takes the last bytes written back out of the new content.
     bool TakeBack(off_t bytes)
     {
@@ -170,6 +220,7 @@ private:
     bool m_flushToDisk;
     KeepingPrevious m_keep;
     std::vector<char> m_buffer; // each source's pieces pass through it in turn
+    std::optional<FileStamp> m_committed;
     bool m_failed = false;
 };
 
@@ -257,11 +308,16 @@ private:
     bool m_failed = false;
 };
 
-/// A new file beside a missing one: 0666 less the umask, as any newly created file.
+/// A new file beside a missing one: 0666 less the umask, as any newly created file. It has no name
+/// until it takes the target's, where the file system allows: then nobody sees it half-written,
+/// and it costs the folder one entry rather than two.
 std::unique_ptr<FileReplacement> StartNewFile(const std::filesystem::path& target, LinkRule links, bool flushToDisk)
 {
     std::string tempPath;
-    UniqueFd fd = CreateTemporary(target.parent_path(), 0666, tempPath);
+    UniqueFd fd = CreateUnnamed(target.parent_path(), 0666);
+    if (!fd.Valid()) {
+        fd = CreateTemporary(target.parent_path(), 0666, tempPath);
+    }
     if (!fd.Valid()) {
         return nullptr;
     }
@@ -345,6 +401,18 @@ std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::pat
 {
     try {
         return StartUnchecked(file, links, flushToDisk, keptName);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<FileReplacement> StartFileCreation(const std::filesystem::path& file, LinkRule links, bool flushToDisk)
+{
+    if (file.empty() || !file.has_filename()) {
+        return nullptr;
+    }
+    try {
+        return StartNewFile(file, links, flushToDisk);
     } catch (...) {
         return nullptr;
     }

@@ -239,6 +239,11 @@ std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, LinkRule::StayInFolder, false);
 }
 
+std::unique_ptr<FileReplacement> LinuxFolderFiles::CreateInPieces(const std::filesystem::path& file)
+{
+    return StartFileCreation(file, LinkRule::StayInFolder, false);
+}
+
 std::unique_ptr<FileReplacement> LinuxFolderFiles::ReplaceKeeping(const std::filesystem::path& file,
                                                                   const std::filesystem::path& keptName)
 {

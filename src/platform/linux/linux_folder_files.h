@@ -61,6 +61,7 @@ public:
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;
+    std::unique_ptr<FileReplacement> CreateInPieces(const std::filesystem::path& file) override;
     std::unique_ptr<FileReplacement> ReplaceKeeping(const std::filesystem::path& file,
                                                     const std::filesystem::path& keptName) override;
     std::optional<FileStamp> StampOf(const NativePath& file) const override;

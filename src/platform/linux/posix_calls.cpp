@@ -17,6 +17,9 @@ PosixCalls SystemPosixCalls()
         [](int fromFolder, const char* from, int toFolder, const char* to) {
             return ::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE);
         },
+        [](int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+            return ::linkat(fromFolder, from, toFolder, to, flags);
+        },
         [](int from, off_t* fromOffset, int to, std::size_t size) {
             return ::copy_file_range(from, fromOffset, to, nullptr, size, 0);
         },

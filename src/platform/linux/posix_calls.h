@@ -18,6 +18,8 @@ struct PosixCalls
     std::function<int(const char* from, const char* to)> rename;
     /// renameat2 with RENAME_NOREPLACE: each name is relative to its folder's descriptor.
     std::function<int(int fromFolder, const char* from, int toFolder, const char* to)> renameNoReplace;
+    /// linkat: gives a file one more name, each name relative to its folder's descriptor.
+    std::function<int(int fromFolder, const char* from, int toFolder, const char* to, int flags)> link;
     /// copy_file_range from the given offset of one file to the current offset of another.
     std::function<ssize_t(int from, off_t* fromOffset, int to, std::size_t size)> copyFileRange;
 };

@@ -8,12 +8,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <sys/random.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
 #include "platform/linux/fd_io.h"
+#include "platform/linux/posix_calls.h"
 
 namespace velmora {
 
@@ -100,6 +102,26 @@ UniqueFd CreateTemporary(const std::filesystem::path& folder, mode_t mode, std::
         }
     }
     return UniqueFd();
+}
+
+UniqueFd CreateUnnamed(const std::filesystem::path& folder, mode_t mode)
+{
+    return UniqueFd(OpenRetrying(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+}
+
+bool NameUnnamed(int fd, const std::filesystem::path& path)
+{
+    const PosixCalls& calls = ActivePosixCalls();
+    if (calls.link(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    // Older kernels link a descriptor only for those who may read every folder, and say ENOENT to
+    // the rest; the descriptor's entry in /proc serves everyone.
+    if (errno != ENOENT) {
+        return false;
+    }
+    const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+    return calls.link(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 void RemoveLeftoverTemporaries(const std::filesystem::path& folder, const std::function<void()>& betweenEntries)

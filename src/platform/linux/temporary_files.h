@@ -15,6 +15,15 @@ namespace velmora {
 /// id, so that one left behind by a killed save can be told from a save still under way.
 UniqueFd CreateTemporary(const std::filesystem::path& folder, mode_t mode, std::string& tempPath);
 
+/// Creates a new file in folder that has no name yet, open for writing, with the given creation
+/// mode (filtered as for CreateTemporary). It goes with its descriptor unless NameUnnamed names it
+/// first, so a killed save leaves nothing behind. Invalid where the file system makes no such file.
+UniqueFd CreateUnnamed(const std::filesystem::path& folder, mode_t mode);
+
+/// Gives the unnamed file open at fd the name path; false when the name is taken (a file that
+/// took it meanwhile is never replaced) or the file cannot be linked there.
+bool NameUnnamed(int fd, const std::filesystem::path& path);
+
 /// Removes the temporary files that saves of processes no longer running left in folder (only
 /// the program's own names, only directly in it); those of a running process stay. betweenEntries
 /// (when given) runs after each entry looked at.

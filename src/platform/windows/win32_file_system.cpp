@@ -100,10 +100,11 @@ bool BelongsToARunningProcess(std::wstring_view name)
 class Win32FileReplacement final : public FileReplacement
 {
 public:
+    /// replaces: whether the new file may take the place of a file that has the name.
     Win32FileReplacement(std::filesystem::path target, std::wstring tempPath, Win32Handle temp, bool flushToDisk,
-                         bool linkedSources)
+                         bool linkedSources, bool replaces)
         : m_target(std::move(target)), m_tempPath(std::move(tempPath)), m_removeTemp(m_tempPath),
-          m_temp(std::move(temp)), m_flushToDisk(flushToDisk), m_linkedSources(linkedSources)
+          m_temp(std::move(temp)), m_flushToDisk(flushToDisk), m_linkedSources(linkedSources), m_replaces(replaces)
     {}
 
     bool Append(std::string_view bytes) override
@@ -132,7 +133,8 @@ public:
             m_failed = true;
             return false;
         }
-        const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (m_flushToDisk ? MOVEFILE_WRITE_THROUGH : 0);
+        const DWORD moveFlags =
+            (m_replaces ? MOVEFILE_REPLACE_EXISTING : 0) | (m_flushToDisk ? MOVEFILE_WRITE_THROUGH : 0);
         if (!MoveFileExW(m_tempPath.c_str(), m_target.c_str(), moveFlags)) {
             m_failed = true;
             return false;
@@ -148,12 +150,13 @@ private:
     Win32Handle m_temp;
     bool m_flushToDisk;
     bool m_linkedSources;
+    bool m_replaces;
     std::string m_sourceBuffer; // each source is read into it in turn
     bool m_failed = false;
 };
 
 std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem::path& file, bool flushToDisk,
-                                                           bool linkedSources)
+                                                           bool linkedSources, bool replaces)
 {
     if (file.empty() || !file.has_filename())
         return nullptr;
@@ -168,7 +171,8 @@ std::unique_ptr<FileReplacement> StartReplacementUnchecked(const std::filesystem
     Win32Handle temp = CreateTemporary(file.parent_path(), tempPath);
     if (!temp.Valid())
         return nullptr;
-    return std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk, linkedSources);
+    return std::make_unique<Win32FileReplacement>(file, tempPath, std::move(temp), flushToDisk, linkedSources,
+                                                  replaces);
 }
 
 /// Reads from the file to its end into buffer, starting at its beginning; the file's size sizes
@@ -209,7 +213,16 @@ std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::pat
                                                       bool linkedSources)
 {
     try {
-        return StartReplacementUnchecked(file, flushToDisk, linkedSources);
+        return StartReplacementUnchecked(file, flushToDisk, linkedSources, true);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<FileReplacement> StartFileCreation(const std::filesystem::path& file, bool linkedSources)
+{
+    try {
+        return StartReplacementUnchecked(file, false, linkedSources, false);
     } catch (...) {
         return nullptr;
     }

@@ -19,6 +19,10 @@ bool ReplaceFileContent(const std::filesystem::path& file, std::string_view byte
 std::unique_ptr<FileReplacement> StartFileReplacement(const std::filesystem::path& file, bool flushToDisk,
                                                       bool linkedSources);
 
+/// Starts writing a new file piece by piece in the same way, where nothing has the name: the new
+/// file takes it only if nothing took it meanwhile. The bytes are left in the disk cache.
+std::unique_ptr<FileReplacement> StartFileCreation(const std::filesystem::path& file, bool linkedSources);
+
 /// True when file attributes (as GetFileAttributesW gives them) masked with read-only, hidden,
 /// system, folder and archive (0x37) are exactly the folder attribute; INVALID_FILE_ATTRIBUTES,
 /// a missing path, has every bit set and is no plain folder.

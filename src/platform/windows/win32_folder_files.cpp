@@ -135,6 +135,11 @@ std::unique_ptr<FileReplacement> Win32FolderFiles::ReplaceInPieces(const std::fi
     return StartFileReplacement(file, false, false);
 }
 
+std::unique_ptr<FileReplacement> Win32FolderFiles::CreateInPieces(const std::filesystem::path& file)
+{
+    return StartFileCreation(file, false);
+}
+
 std::optional<FileStamp> Win32FolderFiles::SetFileTimes(const NativePath& file,
                                                         const std::optional<LocalTime>& creation,
                                                         const std::optional<LocalTime>& access,
