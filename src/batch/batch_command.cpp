@@ -7,6 +7,7 @@
 
 #include "batch/batch_engine.h"
 #include "batch/content_operations.h"
+#include "batch/document_split.h"
 #include "batch/journaled_run.h"
 #include "batch/run_undo.h"
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "batch/content_operations.h"
+#include "batch/document_split.h"
 #include "batch/folder_listing.h"
 #include "core/time_text.h"
 #include "platform/code_page.h"

@@ -313,6 +313,28 @@ TEST_F(BatchEngineTest, SplittingAppendsEachLinesWordsToItsKeyFile)
     EXPECT_EQ(m_progress.updates, (std::vector<std::pair<int, int>>{{1, 4}, {3, 4}, {4, 4}}));
 }
 
+// Many key files, their lines far apart, each made ahead of the writing in turn.
+TEST_F(BatchEngineTest, SplittingGathersTheLinesOfManyKeyFilesFromAllOverTheDocument)
+{
+    constexpr int kKeys = 150;
+    constexpr int kRounds = 4;
+    std::string document;
+    std::vector<std::string> expected(kKeys);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int key = 0; key < kKeys; ++key) {
+            const std::string name = "k" + std::to_string(key);
+            const std::string words = std::string(static_cast<std::size_t>(key % 7), 'w') + std::to_string(round);
+            document += name + " " + words + " x\r\n";
+            expected[static_cast<std::size_t>(key)] += name + "\r\n" + words + "\r\nx\r\n";
+        }
+    }
+    m_folder.Put("doc.txt", document);
+    RunIn((m_folder / "doc.txt").native(), BatchMode::Split, "txt");
+    for (int key = 0; key < kKeys; ++key)
+        EXPECT_EQ(m_folder.Read("k" + std::to_string(key) + ".TXT"), expected[static_cast<std::size_t>(key)]) << key;
+    EXPECT_EQ(m_progress.updates.back(), std::make_pair(kKeys * kRounds, kKeys * kRounds));
+}
+
 TEST_F(BatchEngineTest, SplittingOntoAKeyFileLargerThanOneReadKeepsAllOfIt)
 {
     std::string before;
@@ -601,18 +623,24 @@ TEST_F(BatchEngineTest, AStopEndsEveryModeBetweenTwoFilesAndTouchesNoFurtherOne)
 }
 
 // Each key file is written whole: a stop leaves those before it complete and makes no other.
+// Each key file is written whole, its text made ahead of the writing: a stop leaves those before
+// it complete and makes no other.
 TEST_F(BatchEngineTest, AStopEndsASplitBetweenTwoKeyFiles)
 {
+    constexpr int kKeys = 100;
     std::string document;
-    for (int key = 0; key < 10; ++key)
+    for (int key = 0; key < kKeys; ++key)
         document += "k" + std::to_string(key) + " word\r\n";
     m_folder.Put("doc.txt", document);
-    StoppingProgress progress(3);
+    StoppingProgress progress(kKeys / 2);
     BatchTools tools{m_files, m_folderFiles, progress};
     RunBatch(BatchInputs{BatchMode::Split, (m_folder / "doc.txt").native(), "txt", "", ""}, tools);
-    EXPECT_EQ(progress.updates, 3);
-    EXPECT_EQ(Names(), (NameList{"doc.txt", "k0.TXT", "k1.TXT", "k2.TXT"}));
-    EXPECT_EQ(m_folder.Read("k2.TXT"), "k2\r\nword\r\n");
+    EXPECT_EQ(progress.updates, kKeys / 2);
+    EXPECT_EQ(Names().size(), 1u + kKeys / 2);
+    for (int key = 0; key < kKeys; ++key) {
+        const std::string name = "k" + std::to_string(key);
+        EXPECT_EQ(m_folder.Read(name + ".TXT"), key < kKeys / 2 ? name + "\r\nword\r\n" : "") << name;
+    }
 }
 
 TEST_F(BatchEngineTest, AStopDuringTheListingTouchesNothing)
