@@ -15,8 +15,11 @@ namespace velmora {
 class BackgroundSync
 {
 public:
-    /// file: the file to put on the disk; interval: how long written bytes may wait for it.
-    BackgroundSync(std::filesystem::path file, std::chrono::milliseconds interval);
+    /// file: the file to put on the disk; interval: how long written bytes may wait for it;
+    /// writtenBefore: a file written once before file, put on the disk at once and always before
+    /// anything of file (none when empty).
+    BackgroundSync(std::filesystem::path file, std::chrono::milliseconds interval,
+                   std::filesystem::path writtenBefore = {});
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;
     ~BackgroundSync() { Finish(); }
@@ -34,6 +37,7 @@ private:
 
     std::filesystem::path m_file;
     std::chrono::milliseconds m_interval;
+    std::filesystem::path m_writtenBefore; // empty once on the disk
     std::atomic<bool> m_written = false;
     std::mutex m_mutex;
     std::condition_variable_any m_stopped;

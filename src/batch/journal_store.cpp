@@ -88,7 +88,8 @@ std::size_t RunsToDrop(const std::vector<std::uint64_t>& sizesOldestFirst, std::
 RunRecorder::RunRecorder(std::filesystem::path folder, std::filesystem::path store, std::uint64_t sizeBound,
                          std::uint64_t keptBound)
     : m_folder(std::move(folder)), m_store(std::move(store)), m_sizeBound(sizeBound), m_keptBound(keptBound),
-      m_changes(m_folder / kChangesFileName), m_sync(m_folder / kChangesFileName, kSyncInterval)
+      m_changes(m_folder / kChangesFileName),
+      m_sync(m_folder / kChangesFileName, kSyncInterval, m_folder / kRunFileName)
 {}
 
 RunRecorder::~RunRecorder()
@@ -154,8 +155,10 @@ std::unique_ptr<RunRecorder> JournalStore::StartRun(std::string_view description
     const std::vector<std::filesystem::path> runs = Runs();
     const std::uint64_t number = runs.empty() ? 1 : RunNumber(runs.back()).value_or(0) + 1;
     const std::filesystem::path folder = m_folder / RunFolderName(number);
+    // The run's description goes on the disk on the recorder's thread, before any of its changes:
+    // the run does not wait for the disk to begin.
     if (!std::filesystem::create_directory(folder, error) ||
-        !AppendToFile(folder / kRunFileName, std::string(description) + "\n", AppendReach::OnDisk))
+        !AppendToFile(folder / kRunFileName, std::string(description) + "\n", AppendReach::Written))
         return nullptr;
     // The older runs leave when this one ends, off the window's thread, as far as the bounds
     // need: removing a run that kept many previous contents can take seconds.

@@ -42,7 +42,7 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, App
 
 bool SyncToDisk(const std::filesystem::path& file)
 {
-    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    UniqueFd fd(OpenRetrying(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
     return fd.Valid() && ::fdatasync(fd.Get()) == 0 && fd.Close();
 }
 
