@@ -53,6 +53,10 @@ public:
     /// The first piece of text; nothing for an empty text.
     std::optional<std::string_view> First(std::string_view text, std::string_view separator) const;
 
+    /// True when the pieces are found by a plain byte search: anywhere in the text, a separator
+    /// found by bytes is one.
+    bool FoundByBytes() const { return m_byBytes; }
+
     /// Appends to out each piece of text, each followed by terminator.
     void AppendEach(std::string& out, std::string_view text, std::string_view separator,
                     std::string_view terminator) const;

@@ -1,6 +1,9 @@
 #include "batch/document_split.h"
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,73 @@ namespace {
 
 // Gathering writes nothing: the window is let in every so many lines, and may end the run there.
 constexpr int kLinesBetweenPumps = 4096;
+// Below this a second thread costs about what it saves.
+constexpr std::size_t kSmallestSharedDocument = std::size_t{1} << 20;
+
+/// Ends the gathering of the document's second half, which has no window to let in.
+struct GatheringEnded
+{};
+
+/// Gathers the lines of a part of the document into key files, calling everyFewLines between
+/// lines now and then.
+void Gather(std::string_view part, const ContentPieces& pieces, KeyFiles& keyFiles,
+            const std::function<void()>& everyFewLines)
+{
+    pieces.ForEach(part, kLineEnd, [&](std::string_view line) {
+        keyFiles.AddLine(line);
+        if (keyFiles.Lines() % kLinesBetweenPumps == 0)
+            everyFewLines();
+    });
+}
+
+/// Where the second half of a document's lines starts, to be gathered beside the first on a
+/// thread of its own; the text's end where that is not worth it, or where a line end found by
+/// bytes from the middle could lie inside a character. (Only where bytes find the lines does
+/// gathering convert no text, which a second thread must not.)
+std::size_t SecondHalfStart(std::string_view text, const ContentPieces& pieces)
+{
+    if (text.size() < kSmallestSharedDocument || !pieces.FoundByBytes())
+        return text.size();
+    const std::size_t lineEnd = text.find(kLineEnd, text.size() / 2);
+    return lineEnd == std::string_view::npos ? text.size() : lineEnd + kLineEnd.size();
+}
+
+/// The document's lines gathered into key files, the second half of a large document on a thread
+/// of its own beside the first. Only the first half lets the window in; a run ended there ends the
+/// second half too.
+KeyFiles GatherLines(std::string_view text, NativePathView folder, ContentEncoding encoding,
+                     const ContentPieces& pieces, BatchProgress& progress)
+{
+    const std::size_t secondStart = SecondHalfStart(text, pieces);
+    const std::string_view secondPart = text.substr(secondStart);
+    KeyFiles first(text, folder, encoding, pieces, KeyFiles::LinesAtMost(text));
+    KeyFiles second(text, folder, encoding, pieces, secondPart.empty() ? 0 : KeyFiles::LinesAtMost(secondPart));
+    std::atomic<bool> ended = false;
+    // Where no thread can be started, the second half is gathered when it is waited for.
+    std::future<void> secondHalf;
+    if (!secondPart.empty()) {
+        secondHalf = std::async(std::launch::async | std::launch::deferred, [&] {
+            try {
+                Gather(secondPart, pieces, second, [&ended] {
+                    if (ended)
+                        throw GatheringEnded{};
+                });
+            } catch (const GatheringEnded&) {
+            }
+        });
+    }
+    try {
+        Gather(text.substr(0, secondStart), pieces, first, [&progress] { progress.PumpMessages(); });
+    } catch (...) {
+        ended = true;
+        throw; // the second half's future waits for it as it ends
+    }
+    if (secondHalf.valid()) {
+        secondHalf.get();
+        first.Append(std::move(second));
+    }
+    return first;
+}
 
 // A key file that is there but cannot be read is not replaced by the new lines alone, and one that
 // appears while the new one is written is not replaced by it.
@@ -96,12 +166,7 @@ void SplitDocument(const BatchInputs& inputs, BatchTools& tools)
 
     const ContentPieces pieces(expanded, encoding);
     const NativePath folder = FolderOfPath(document);
-    KeyFiles keyFiles(expanded, folder, encoding, pieces);
-    pieces.ForEach(expanded, kLineEnd, [&](std::string_view line) {
-        keyFiles.AddLine(line);
-        if (keyFiles.Lines() % kLinesBetweenPumps == 0)
-            tools.progress.PumpMessages();
-    });
+    const KeyFiles keyFiles = GatherLines(expanded, folder, encoding, pieces, tools.progress);
     AppendToKeyFiles(keyFiles, tools);
 }
 

@@ -31,13 +31,18 @@ std::size_t CountOfByte(std::string_view text, char byte)
 
 } // namespace
 
-// Every line but the last ends in a line end, so the line ends' last byte bounds the lines.
-KeyFiles::KeyFiles(std::string_view text, NativePathView folder, ContentEncoding encoding, const ContentPieces& pieces)
+KeyFiles::KeyFiles(std::string_view text, NativePathView folder, ContentEncoding encoding, const ContentPieces& pieces,
+                   std::size_t lines)
     : m_text(text), m_folder(folder), m_encoding(encoding), m_pieces(pieces)
 {
-    const std::size_t lines = CountOfByte(text, kLineEnd.back()) + 1;
     m_lineStarts.reserve(lines);
     m_nextLine.reserve(lines);
+}
+
+// Every line but the last ends in a line end, so the line ends' last byte bounds the lines.
+std::size_t KeyFiles::LinesAtMost(std::string_view part)
+{
+    return CountOfByte(part, kLineEnd.back()) + 1;
 }
 
 void KeyFiles::AddLine(std::string_view line)
@@ -54,6 +59,32 @@ void KeyFiles::AddLine(std::string_view line)
     (key.lines == 0 ? key.firstLine : m_nextLine[key.lastLine]) = added;
     key.lastLine = added;
     ++key.lines;
+}
+
+// The later lines' numbers follow this part's; a key file of both parts chains its later lines
+// after its own.
+void KeyFiles::Append(KeyFiles&& later)
+{
+    const auto offset = static_cast<std::uint32_t>(m_lineStarts.size());
+    m_lineStarts.insert(m_lineStarts.end(), later.m_lineStarts.begin(), later.m_lineStarts.end());
+    for (const std::uint32_t next : later.m_nextLine)
+        m_nextLine.push_back(next == kNoLine ? kNoLine : next + offset);
+    if (!later.m_lineStarts.empty())
+        m_lastLineEnd = later.m_lastLineEnd;
+    for (Key& key : later.m_keys) {
+        const std::uint32_t firstLine = key.firstLine + offset;
+        const std::uint32_t lastLine = key.lastLine + offset;
+        const auto [found, added] = m_slotOfFile.try_emplace(key.file, m_keys.size());
+        if (added) {
+            m_keys.push_back(
+                {.file = std::move(key.file), .firstLine = firstLine, .lastLine = lastLine, .lines = key.lines});
+            continue;
+        }
+        Key& mine = m_keys[found->second];
+        (mine.lines == 0 ? mine.firstLine : m_nextLine[mine.lastLine]) = firstLine;
+        mine.lastLine = lastLine;
+        mine.lines += key.lines;
+    }
 }
 
 int KeyFiles::LinesHeld() const

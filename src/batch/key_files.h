@@ -34,13 +34,21 @@ public:
     };
 
     /// text: the document, cut into lines by pieces; folder: the document's, ending in a
-    /// separator. All three outlive this object.
-    KeyFiles(std::string_view text, NativePathView folder, ContentEncoding encoding, const ContentPieces& pieces);
+    /// separator. All three outlive this object. lines: how many lines will be added at most.
+    KeyFiles(std::string_view text, NativePathView folder, ContentEncoding encoding, const ContentPieces& pieces,
+             std::size_t lines);
+
+    /// How many lines a part of the document has at most.
+    static std::size_t LinesAtMost(std::string_view part);
 
     /// Adds the next line of the document, every one in turn, to the key file its first word
     /// names; a line without words, or whose first word names no file in the document's folder,
     /// is left out.
     void AddLine(std::string_view line);
+
+    /// Takes over the lines of the part of the document that follows this one's part, gathered
+    /// apart by key files of the same document and folder.
+    void Append(KeyFiles&& later);
 
     /// How many lines were added.
     int Lines() const { return static_cast<int>(m_lineStarts.size()); }

@@ -335,6 +335,37 @@ TEST_F(BatchEngineTest, SplittingGathersTheLinesOfManyKeyFilesFromAllOverTheDocu
     EXPECT_EQ(m_progress.updates.back(), std::make_pair(kKeys * kRounds, kKeys * kRounds));
 }
 
+// A document of more than a megabyte is gathered in two halves side by side: the lines of a key
+// file from both halves follow each other, and one first seen in the second half comes last.
+TEST_F(BatchEngineTest, SplittingALargeDocumentKeepsTheOrderOfItsLinesAcrossBothHalves)
+{
+    constexpr int kLines = 90000;
+    std::string document = "early 0\r\n";
+    std::string early = "early\r\n0\r\n";
+    std::string shared;
+    std::string late;
+    for (int line = 1; line < kLines; ++line) {
+        const std::string number = std::to_string(line);
+        if (line % 3 == 0) {
+            document += "shared " + number + " x\r\n";
+            shared += "shared\r\n" + number + "\r\nx\r\n";
+        } else if (line > kLines * 3 / 4) {
+            document += "late " + number + "\r\n";
+            late += "late\r\n" + number + "\r\n";
+        } else {
+            document += "w" + std::to_string(line % 50) + " " + number + "\r\n";
+        }
+    }
+    ASSERT_GT(document.size(), std::size_t{1} << 20);
+    m_folder.Put("doc.txt", document);
+    RunIn((m_folder / "doc.txt").native(), BatchMode::Split, "txt");
+    EXPECT_EQ(m_folder.Read("early.TXT"), early);
+    EXPECT_EQ(m_folder.Read("shared.TXT"), shared);
+    EXPECT_EQ(m_folder.Read("late.TXT"), late);
+    EXPECT_EQ(Names().size(), 1u + 3u + 50u);
+    EXPECT_EQ(m_progress.updates.back(), std::make_pair(kLines, kLines));
+}
+
 TEST_F(BatchEngineTest, SplittingOntoAKeyFileLargerThanOneReadKeepsAllOfIt)
 {
     std::string before;
@@ -641,6 +672,22 @@ TEST_F(BatchEngineTest, AStopEndsASplitBetweenTwoKeyFiles)
         const std::string name = "k" + std::to_string(key);
         EXPECT_EQ(m_folder.Read(name + ".TXT"), key < kKeys / 2 ? name + "\r\nword\r\n" : "") << name;
     }
+}
+
+// The second half of a large document is gathered on a thread of its own: a stop while the first is
+// gathered ends both, and nothing is written.
+TEST_F(BatchEngineTest, AStopWhileALargeDocumentIsGatheredWritesNothing)
+{
+    std::string document;
+    for (int line = 0; line < 90000; ++line)
+        document += "k" + std::to_string(line % 100) + " some words\r\n";
+    ASSERT_GT(document.size(), std::size_t{1} << 20);
+    m_folder.Put("doc.txt", document);
+    StoppingProgress progress(0);
+    BatchTools tools{m_files, m_folderFiles, progress};
+    RunBatch(BatchInputs{BatchMode::Split, (m_folder / "doc.txt").native(), "txt", "", ""}, tools);
+    EXPECT_EQ(progress.updates, 0);
+    EXPECT_EQ(Names(), (NameList{"doc.txt"}));
 }
 
 TEST_F(BatchEngineTest, AStopDuringTheListingTouchesNothing)
