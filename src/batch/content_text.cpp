@@ -152,7 +152,7 @@ void AppendPiecesBetweenBytes(std::string& out, std::string_view text, char sepa
 {
     if (text.empty())
         return;
-    // Room for the most the pieces can take, every byte a separator; what is left over goes after.
+    // Room for the most the pieces can take (every byte a separator), cut back to what they took.
     const std::size_t at = out.size();
     out.resize(at + (text.size() + 1) * std::max<std::size_t>(terminator.size(), 1));
     char* next = out.data() + at;

@@ -55,10 +55,14 @@ void KeyFiles::AddLine(std::string_view line)
     const std::optional<std::size_t> slot = firstWord ? SlotOfWord(*firstWord) : std::nullopt;
     if (!slot)
         return;
-    Key& key = m_keys[*slot];
-    (key.lines == 0 ? key.firstLine : m_nextLine[key.lastLine]) = added;
-    key.lastLine = added;
-    ++key.lines;
+    Chain(m_keys[*slot], added, added, 1);
+}
+
+void KeyFiles::Chain(Key& key, std::uint32_t firstLine, std::uint32_t lastLine, int lines)
+{
+    (key.lines == 0 ? key.firstLine : m_nextLine[key.lastLine]) = firstLine;
+    key.lastLine = lastLine;
+    key.lines += lines;
 }
 
 // The later lines' numbers follow this part's; a key file of both parts chains its later lines
@@ -72,18 +76,10 @@ void KeyFiles::Append(KeyFiles&& later)
     if (!later.m_lineStarts.empty())
         m_lastLineEnd = later.m_lastLineEnd;
     for (Key& key : later.m_keys) {
-        const std::uint32_t firstLine = key.firstLine + offset;
-        const std::uint32_t lastLine = key.lastLine + offset;
         const auto [found, added] = m_slotOfFile.try_emplace(key.file, m_keys.size());
-        if (added) {
-            m_keys.push_back(
-                {.file = std::move(key.file), .firstLine = firstLine, .lastLine = lastLine, .lines = key.lines});
-            continue;
-        }
-        Key& mine = m_keys[found->second];
-        (mine.lines == 0 ? mine.firstLine : m_nextLine[mine.lastLine]) = firstLine;
-        mine.lastLine = lastLine;
-        mine.lines += key.lines;
+        if (added)
+            m_keys.push_back({.file = std::move(key.file), .firstLine = 0, .lastLine = 0, .lines = 0});
+        Chain(m_keys[found->second], key.firstLine + offset, key.lastLine + offset, key.lines);
     }
 }
 

@@ -66,6 +66,8 @@ private:
     static constexpr std::uint32_t kNoLine = UINT32_MAX;
 
     std::string_view LineAt(std::uint32_t line) const;
+    /// Chains lines, first to last and lines of them, after those the key file holds.
+    void Chain(Key& key, std::uint32_t firstLine, std::uint32_t lastLine, int lines);
     std::optional<std::size_t> SlotOfWord(std::string_view firstWord);
     std::optional<NativePath> KeyFileOf(std::string_view firstWord) const;
     std::optional<std::size_t> SlotOfFile(std::optional<NativePath> keyFile);

@@ -30,10 +30,8 @@ std::string_view KeyTextsAhead::Next()
     const std::size_t key = m_handedOut;
     if (!m_formatter.joinable()) {
         ++m_handedOut;
-        std::string& text = BufferOf(key);
-        text.clear();
-        m_keyFiles.AppendText(m_keyFiles.Keys()[key], text);
-        return text;
+        Format(key);
+        return BufferOf(key);
     }
     std::unique_lock lock(m_mutex);
     ++m_handedOut; // the text before is given back
@@ -48,6 +46,13 @@ std::string_view KeyTextsAhead::Next()
     if (m_failure)
         std::rethrow_exception(m_failure);
     return BufferOf(key);
+}
+
+void KeyTextsAhead::Format(std::size_t key)
+{
+    std::string& text = BufferOf(key);
+    text.clear();
+    m_keyFiles.AppendText(m_keyFiles.Keys()[key], text);
 }
 
 void KeyTextsAhead::FormatAll()
@@ -67,9 +72,7 @@ void KeyTextsAhead::FormatAll()
                 return;
         }
         try {
-            std::string& text = BufferOf(key);
-            text.clear();
-            m_keyFiles.AppendText(m_keyFiles.Keys()[key], text);
+            Format(key);
         } catch (...) { // std::bad_alloc
             const std::lock_guard lock(m_mutex);
             m_failure = std::current_exception();

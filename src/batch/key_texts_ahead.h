@@ -32,6 +32,7 @@ public:
 private:
     static constexpr std::size_t kBuffers = 32;
 
+    void Format(std::size_t key);
     void FormatAll();
     std::string& BufferOf(std::size_t key) { return m_texts[key % kBuffers]; }
 

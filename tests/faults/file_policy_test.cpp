@@ -243,7 +243,7 @@ const std::vector<Case>& Cases()
          [](const Scene& s) {
              Put(s.in() / "a.txt", "old text");
              Put(s.in() / "1.txt", "was");
-             Put(s.in() / "doc.txt", "K a\r\n");
+             Put(s.in() / "doc.txt", "K a\r\nN b\r\n"); // N.TXT would be new
              Put(s.in() / "K.TXT", "before\r\n");
              Put(s.in() / "汇总.txt", "old summary");
              return ::chmod(s.in().c_str(), 0555) == 0;

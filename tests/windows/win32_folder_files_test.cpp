@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 #include <windows.h>
 // windows.h makes these names macros for the API's W functions, which would rename the methods.
@@ -104,6 +105,22 @@ TEST_F(Win32FolderFilesTest, AMoveNeverReplacesAnExistingFile)
     EXPECT_TRUE(m_folderFiles.MoveFile(At(L"a"), At(L"sub\\表😀")));
     EXPECT_EQ(Read(L"sub\\表😀"), "first");
     EXPECT_FALSE(fs::exists(At(L"a")));
+}
+
+TEST_F(Win32FolderFilesTest, ANewFileNeverReplacesOneThatTookItsNameMeanwhile)
+{
+    const std::unique_ptr<FileReplacement> made = m_folderFiles.CreateInPieces(At(L"new"));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(made->Append("made"));
+    EXPECT_TRUE(made->Commit());
+    EXPECT_EQ(Read(L"new"), "made");
+
+    const std::unique_ptr<FileReplacement> late = m_folderFiles.CreateInPieces(At(L"taken"));
+    ASSERT_TRUE(late);
+    ASSERT_TRUE(late->Append("mine"));
+    Put(L"taken", "theirs");
+    EXPECT_FALSE(late->Commit());
+    EXPECT_EQ(Read(L"taken"), "theirs");
 }
 
 // Names that differ only in case are one name: the move gives the file the new case, which

@@ -12,10 +12,10 @@ namespace velmora {
 /// Starts replacing the whole content of a file, creating it when missing; nothing when the
 /// file may not be changed: a link the rule refuses, anything but a regular file, a file
 /// without any write bit or one the effective user may not write, or a folder where no new file
-/// can be made for a missing one. A new file for a missing one never replaces a file that took the
-/// name meanwhile, where the file system can tell. An existing file stays the same file: the new content goes to
-/// a new file beside it that takes its owner, mode bits, access-control list and extended
-/// attributes and then its name; where that cannot keep them (more hard links than one, another
+/// can be made for a missing one. A new file for a missing one never replaces a file that took
+/// the name meanwhile, where the file system can tell. An existing file stays the same file: the
+/// new content goes to a new file beside it that takes its owner, mode bits, access-control list
+/// and extended attributes and then its name; where that cannot keep them (more hard links than one, another
 /// owner, a folder without room for a new file, a group the user may not give) the file itself is
 /// rewritten, its old content held in memory and put back when the write fails. Without
 /// flushToDisk a new file beside the old one leaves its bytes in the disk cache, as a batch
