@@ -93,8 +93,13 @@ class Bench:
         times = {name: [] for name in sides}
         written = True  # the data made before the first round
         first_counted = 1 if warm_up else 0
+        names = list(sides)
         for round_number in range((rounds or self.rounds) + first_counted):
-            for name, side in sides.items():
+            # Every other round the order turns, so that no side always runs after the same one:
+            # what a side leaves the disk to do (freed blocks to discard, inodes to write back)
+            # would otherwise fall on the same neighbour each time.
+            for name in names if round_number % 2 == 0 else reversed(names):
+                side = sides[name]
                 if side.prepare:
                     side.prepare()
                 settle(pause=written or side.prepare is not None)
