@@ -175,12 +175,12 @@ bool JournalingFolderFiles::DeleteFile(const NativePath& file)
     return true;
 }
 
-std::optional<std::filesystem::path> JournalingFolderFiles::TrashFile(const NativePath& file)
+std::optional<TrashedFile> JournalingFolderFiles::TrashFile(const NativePath& file)
 {
-    std::optional<std::filesystem::path> inTrash = m_inner.TrashFile(file);
-    if (inTrash)
-        Record(ChangeKind::Deleted, file, inTrash->native(), std::nullopt, StampForUndo(inTrash->native()));
-    return inTrash;
+    std::optional<TrashedFile> trashed = m_inner.TrashFile(file);
+    if (trashed)
+        Record(ChangeKind::Deleted, file, trashed->path.native(), std::nullopt, trashed->stamp);
+    return trashed;
 }
 
 // A read leads to a change only now and then: the stamp undo needs is read when the file is

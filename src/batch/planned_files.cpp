@@ -162,11 +162,11 @@ bool PlannedFolderFiles::DeleteFile(const NativePath& file)
 }
 
 // The plan cannot tell whether a trash would take the file; it is taken away either way.
-std::optional<std::filesystem::path> PlannedFolderFiles::TrashFile(const NativePath& file)
+std::optional<TrashedFile> PlannedFolderFiles::TrashFile(const NativePath& file)
 {
     if (!DeleteFile(file))
         return std::nullopt;
-    return file;
+    return TrashedFile{file, std::nullopt};
 }
 
 std::optional<std::string_view> PlannedFolderFiles::ReadFileInto(const std::filesystem::path& file,

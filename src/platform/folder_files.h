@@ -22,6 +22,16 @@ struct FolderEntry
     bool isFolder = false;
 };
 
+/// A file that FolderFiles::TrashFile put into the trash.
+struct TrashedFile
+{
+    /// Where it lies in the trash.
+    std::filesystem::path path;
+    /// Its stamp there, as StampOfFile reads it (what a link leads to from there); nothing when
+    /// that cannot be told.
+    std::optional<FileStamp> stamp;
+};
+
 /// Ends a hold of FolderFiles::HoldFolder when it is destroyed.
 class FolderHold
 {
@@ -58,9 +68,9 @@ public:
     virtual bool DeleteFile(const NativePath& file) = 0;
 
     /// Moves a file (a link itself) to the user's trash, from where it can be restored, under the
-    /// refusals of DeleteFile; its path in the trash, or nothing when it stays (refused, or no
-    /// trash takes it).
-    virtual std::optional<std::filesystem::path> TrashFile(const NativePath& file) = 0;
+    /// refusals of DeleteFile; where it went, or nothing when it stays (refused, or no trash takes
+    /// it).
+    virtual std::optional<TrashedFile> TrashFile(const NativePath& file) = 0;
 
     /// The whole content of a file of a batch folder read into buffer, as FileSystem::ReadFileInto
     /// reads it (only regular files), except that a link is followed only to a file inside the

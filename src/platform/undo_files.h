@@ -13,7 +13,7 @@ bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesyst
 /// Gives the file (a link is followed) the access and modification times of stamp.
 bool RestoreFileTimes(const std::filesystem::path& file, const FileStamp& stamp);
 
-/// Takes a file that a deletion put into the trash (inTrash, as FolderFiles::TrashFile gave it)
+/// Takes a file that a deletion put into the trash (inTrash, the path FolderFiles::TrashFile gave)
 /// back to original, never replacing a file there, and lets the trash forget it.
 bool RestoreFromTrash(const std::filesystem::path& inTrash, const std::filesystem::path& original);
 

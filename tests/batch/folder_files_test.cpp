@@ -308,9 +308,9 @@ TEST_F(FolderFilesTest, ATrashRemovedDuringARunIsFoundAgain)
     m_folder.Put("a", "first");
     m_folder.Put("b", "second");
     const std::unique_ptr<FolderHold> held = m_folderFiles.HoldFolder(m_folder.Path());
-    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "a"), trash.Files() / "a");
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "a")->path, trash.Files() / "a");
     fs::remove_all(trash.Files().parent_path());
-    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "b"), trash.Files() / "b");
+    EXPECT_EQ(m_folderFiles.TrashFile(m_folder / "b")->path, trash.Files() / "b");
     EXPECT_EQ(ReadAll(trash.Files() / "b"), "second");
     EXPECT_TRUE(fs::exists(trash.Info() / "b.trashinfo"));
 }

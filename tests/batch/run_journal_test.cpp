@@ -291,6 +291,22 @@ TEST_F(JournaledRunTest, RecordsPreviousTimesAndDeletions)
     EXPECT_EQ(deleted[0].other, (trash.Files() / "a.txt").native());
 }
 
+// Undo takes a deleted file back only while it is as the run left it in the trash; a link is
+// judged by what it leads to from there.
+TEST_F(JournaledRunTest, ADeletedFileIsStampedAsItLiesInTheTrash)
+{
+    folder.Put("plain.txt", "x");
+    folder.Put("target", "led to");
+    fs::create_symlink(folder / "target", folder / "absolute.txt");
+    fs::create_symlink("target", folder / "relative.txt"); // leads nowhere from the trash
+    const std::vector<JournalChange> deleted = Run(BatchMode::Delete, "txt", "");
+    ASSERT_EQ(deleted.size(), 3u);
+    for (const JournalChange& change : deleted) {
+        EXPECT_EQ(change.after, StampOfFile(change.other)) << change.other;
+        EXPECT_EQ(change.after.has_value(), fs::path(change.path).filename() != "relative.txt") << change.other;
+    }
+}
+
 // The stamp after new times is read from the first file of a volume and worked out for the rest:
 // undo checks each file against it, so it must be what each file shows.
 TEST_F(JournaledRunTest, TheStampAfterNewTimesIsWhatEachFileShows)

@@ -35,7 +35,7 @@ public:
 
     bool MoveFile(const NativePath& from, const NativePath& to) override { return m_real.MoveFile(from, to); }
     bool DeleteFile(const NativePath& file) override { return m_real.DeleteFile(file); }
-    std::optional<std::filesystem::path> TrashFile(const NativePath& file) override { return m_real.TrashFile(file); }
+    std::optional<TrashedFile> TrashFile(const NativePath& file) override { return m_real.TrashFile(file); }
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override
     {
         return m_real.ReadFileInto(file, buffer);

@@ -159,34 +159,38 @@ TEST_F(Win32FolderFilesTest, ARecycledFileLeavesItsFolderAndComesBackByteForByte
     Put(L"表 a&b (1).txt", bytes);
     Put(L"sub\\表 a&b (1).txt", "the other one");
 
-    const std::optional<fs::path> inBin = m_folderFiles.TrashFile(At(L"表 a&b (1).txt"));
-    const std::optional<fs::path> otherInBin = m_folderFiles.TrashFile(At(L"sub\\表 a&b (1).txt"));
-    ASSERT_TRUE(inBin && otherInBin);
-    EXPECT_NE(*inBin, *otherInBin);
+    const std::optional<TrashedFile> trashed = m_folderFiles.TrashFile(At(L"表 a&b (1).txt"));
+    const std::optional<TrashedFile> otherTrashed = m_folderFiles.TrashFile(At(L"sub\\表 a&b (1).txt"));
+    ASSERT_TRUE(trashed && otherTrashed);
+    const fs::path& inBin = trashed->path;
+    const fs::path& otherInBin = otherTrashed->path;
+    EXPECT_EQ(trashed->stamp, StampOfFile(inBin));
+    EXPECT_NE(inBin, otherInBin);
     EXPECT_FALSE(fs::exists(At(L"表 a&b (1).txt")));
     EXPECT_FALSE(fs::exists(At(L"sub\\表 a&b (1).txt")));
 
-    EXPECT_TRUE(RestoreFromTrash(*inBin, At(L"表 a&b (1).txt")));
-    EXPECT_TRUE(RestoreFromTrash(*otherInBin, At(L"sub\\表 a&b (1).txt")));
+    EXPECT_TRUE(RestoreFromTrash(inBin, At(L"表 a&b (1).txt")));
+    EXPECT_TRUE(RestoreFromTrash(otherInBin, At(L"sub\\表 a&b (1).txt")));
     EXPECT_EQ(Read(L"表 a&b (1).txt"), bytes);
     EXPECT_EQ(Read(L"sub\\表 a&b (1).txt"), "the other one");
-    EXPECT_FALSE(fs::exists(*inBin));
+    EXPECT_FALSE(fs::exists(inBin));
     // Nor does the bin keep listing what it no longer holds.
-    const fs::path record = inBin->parent_path().parent_path() / L"info" / (inBin->filename().native() + L".trashinfo");
+    const fs::path record = inBin.parent_path().parent_path() / L"info" / (inBin.filename().native() + L".trashinfo");
     EXPECT_FALSE(fs::exists(record));
 }
 
 TEST_F(Win32FolderFilesTest, TakingBackFromTheBinNeverReplacesAFileOfTheSameName)
 {
     Put(L"f.txt", "deleted");
-    const std::optional<fs::path> inBin = m_folderFiles.TrashFile(At(L"f.txt"));
-    ASSERT_TRUE(inBin);
+    const std::optional<TrashedFile> trashed = m_folderFiles.TrashFile(At(L"f.txt"));
+    ASSERT_TRUE(trashed);
+    const fs::path& inBin = trashed->path;
     Put(L"f.txt", "made since");
-    EXPECT_FALSE(RestoreFromTrash(*inBin, At(L"f.txt")));
+    EXPECT_FALSE(RestoreFromTrash(inBin, At(L"f.txt")));
     EXPECT_EQ(Read(L"f.txt"), "made since");
-    EXPECT_TRUE(fs::exists(*inBin));
+    EXPECT_TRUE(fs::exists(inBin));
     fs::remove(At(L"f.txt"));
-    EXPECT_TRUE(RestoreFromTrash(*inBin, At(L"f.txt")));
+    EXPECT_TRUE(RestoreFromTrash(inBin, At(L"f.txt")));
     EXPECT_EQ(Read(L"f.txt"), "deleted");
 }
 

@@ -204,7 +204,7 @@ bool LinuxFolderFiles::DeleteFile(const NativePath& file)
     return MayRemove(located) && ::unlinkat(located.folder, located.name, 0) == 0;
 }
 
-std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const NativePath& file)
+std::optional<TrashedFile> LinuxFolderFiles::TrashFile(const NativePath& file)
 {
     const FolderRelativeName located = HeldFolder::Locate(m_heldFolder, file);
     struct stat info
@@ -212,7 +212,14 @@ std::optional<std::filesystem::path> LinuxFolderFiles::TrashFile(const NativePat
     if (!MayRemove(located, info)) {
         return std::nullopt;
     }
-    return m_trash.MoveIn(located, file, info.st_dev);
+    std::optional<std::filesystem::path> inTrash = m_trash.MoveIn(located, file, info.st_dev);
+    if (!inTrash) {
+        return std::nullopt;
+    }
+    // A move leaves a file's stamp as it was, so a million files cost no second look each; a
+    // link may lead somewhere else from the trash.
+    std::optional<FileStamp> stamp = S_ISLNK(info.st_mode) ? StampOf(inTrash->native()) : StampOfStatus(info);
+    return TrashedFile{std::move(*inTrash), stamp};
 }
 
 std::optional<std::string_view> LinuxFolderFiles::ReadFileInto(const std::filesystem::path& file,

@@ -57,7 +57,7 @@ public:
                      const std::function<void(const FolderEntry&)>& visit) const override;
     bool MoveFile(const NativePath& from, const NativePath& to) override;
     bool DeleteFile(const NativePath& file) override;
-    std::optional<std::filesystem::path> TrashFile(const NativePath& file) override;
+    std::optional<TrashedFile> TrashFile(const NativePath& file) override;
     std::optional<std::string_view> ReadFileInto(const std::filesystem::path& file, std::string& buffer) const override;
     bool WriteFile(const std::filesystem::path& file, std::string_view bytes) override;
     std::unique_ptr<FileReplacement> ReplaceInPieces(const std::filesystem::path& file) override;

@@ -100,7 +100,7 @@ bool Win32FolderFiles::DeleteFile(const NativePath& file)
     return DeleteFileW(file.c_str()) != FALSE;
 }
 
-std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const NativePath& file)
+std::optional<TrashedFile> Win32FolderFiles::TrashFile(const NativePath& file)
 {
     // The shell would take read-only files and those the user may not delete (after asking, or
     // silently without a window): only what DeleteFile deletes goes to the bin.
@@ -112,7 +112,11 @@ std::optional<std::filesystem::path> Win32FolderFiles::TrashFile(const NativePat
                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr))
              .Valid())
         return std::nullopt;
-    return MoveToRecycleBin(file);
+    std::optional<std::filesystem::path> inBin = MoveToRecycleBin(file);
+    if (!inBin)
+        return std::nullopt;
+    std::optional<FileStamp> stamp = StampOf(inBin->native());
+    return TrashedFile{std::move(*inBin), stamp};
 }
 
 std::optional<std::string_view> Win32FolderFiles::ReadFileInto(const std::filesystem::path& file,
