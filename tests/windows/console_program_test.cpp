@@ -69,8 +69,9 @@ protected:
             startup.hStdOutput = out.Get();
             startup.hStdError = err.Get();
             PROCESS_INFORMATION started{};
-            EXPECT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                       &startup, &started));
+            const BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                                nullptr, &startup, &started);
+            EXPECT_TRUE(created) << "CreateProcessW failed with error " << GetLastError();
             const Win32Handle process(started.hProcess);
             const Win32Handle thread(started.hThread);
             WaitForSingleObject(process.Get(), INFINITE);
