@@ -15,11 +15,11 @@ namespace velmora {
 /// can be made for a missing one. A new file for a missing one never replaces a file that took
 /// the name meanwhile, where the file system can tell. An existing file stays the same file: the
 /// new content goes to a new file beside it that takes its owner, mode bits, access-control list
-/// and extended attributes and then its name; where that cannot keep them (more hard links than one, another
-/// owner, a folder without room for a new file, a group the user may not give) the file itself is
-/// rewritten, its old content held in memory and put back when the write fails. Without
-/// flushToDisk a new file beside the old one leaves its bytes in the disk cache, as a batch
-/// writes thousands of files. With a keptName, Commit keeps the old content there first, as
+/// and extended attributes and then its name; where that cannot keep them (more hard links than
+/// one, another owner, a folder without room for a new file, a group the user may not give) the
+/// file itself is rewritten, its old content held in memory and put back when the write fails.
+/// Without flushToDisk a new file beside the old one leaves its bytes in the disk cache, as a
+/// batch writes thousands of files. With a keptName, Commit keeps the old content there first, as
 /// FolderFiles::ReplaceKeeping describes: the old file itself where a new file takes its name (a
 /// hard link, or a copy on another volume), a copy of the content held where it is rewritten in
 /// place.
